@@ -1,0 +1,38 @@
+# The two commands of the README: `make run` builds and starts the program, `make test` builds and runs
+# every test. Both install what is missing from Debian's packages first.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test art bench sanitize clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@bash tools/run.sh $(BUILD)/lab2
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Redraws the pictures in assets/ from tools/art_*.cpp.
+art: build
+	@for t in $(BUILD)/tools/art_*; do QT_QPA_PLATFORM=offscreen $$t assets || exit 1; done
+
+bench: build
+	@bash benchmarks/run.sh $(BUILD)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLAB2_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+clean:
+	@rm -rf $(BUILD)

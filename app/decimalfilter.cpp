@@ -1,0 +1,53 @@
+#include "app/decimalfilter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+
+QChar DecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QChar('.') : point.at(0);
+}
+
+QChar DecimalKeyFilter(const QString &currentText, QChar typed, QChar separator)
+{
+    const char16_t c = typed.unicode();
+    if (c == 8)
+        return typed;
+    if (c == u',' || c == u'.') {
+        // The whole current text counts, even a selected separator the typed one would replace.
+        return currentText.contains(separator) ? QChar() : separator;
+    }
+    if (c >= u'0' && c <= u'9')
+        return typed;
+    return QChar();
+}
+
+void DecimalKeyFilterAttachment::AttachTo(QLineEdit *box)
+{
+    box->installEventFilter(new DecimalKeyFilterAttachment(box));
+}
+
+bool DecimalKeyFilterAttachment::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!box || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return QObject::eventFilter(watched, event);
+    QString text = key->text();
+    if (key->key() == Qt::Key_Backspace)
+        text = QString(QChar(8));
+    if (text.isEmpty())
+        return QObject::eventFilter(watched, event); // arrows, Delete, Home: edit as in any box
+    const QChar typed = text.at(0);
+    const QChar result = DecimalKeyFilter(box->text(), typed);
+    if (result.isNull())
+        return true; // dropped, including Ctrl+C, Ctrl+V and Ctrl+X
+    if (result == typed)
+        return QObject::eventFilter(watched, event);
+    box->insert(QString(result)); // a full stop or comma arrives as the regional separator
+    return true;
+}

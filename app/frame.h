@@ -1,0 +1,20 @@
+// What every full screen shares: the common painting (background and border steps) and the picture
+// buttons.
+#pragma once
+
+#include "app/toolkit.h"
+
+// Background step: the background picture stretched over the whole screen; the brush is clear after it.
+void PaintBackgroundStep(Canvas &canvas);
+// Border step: a yellow one-pixel outline of the client area (its outermost ring of pixels).
+void PaintBorderStep(Canvas &canvas, int clientWidth = screenWidth, int clientHeight = screenHeight);
+
+// The background picture of the picture-frame screens, scaled once to the screen size.
+const QPixmap &ScreenBackground();
+// Uses the given picture (the title screen's hidden holder) as the background from now on.
+void SetScreenBackgroundPicture(const QImage &picture);
+
+enum class NavWord { Dalee, Nazad, Vyhod, Zanovo };
+QImage NavButtonPicture(NavWord word);
+// A picture button: the word's bitmap, transparent, with the hand cursor, at its place.
+PictureControl *MakeNavButton(QWidget *parent, NavWord word, int left, int top);

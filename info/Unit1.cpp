@@ -1,0 +1,137 @@
+#include "info/Unit1.h"
+
+#include "app/frame.h"
+#include "info/Unit2.h"
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+ScreenForm::Options TitleOptions()
+{
+    ScreenForm::Options o;
+    o.formColor = QColor(58, 110, 165); // the desktop colour; covered by the painting
+    o.keyPreview = true;
+    o.caption = QStringLiteral("Лабораторная работа №2");
+    return o;
+}
+} // namespace
+
+TForm1::TForm1() : ScreenForm(TitleOptions())
+{
+    fonImage = new PictureControl(this, 320, 240, 73, 57);
+    fonImage->setAutoSize(false);
+    fonImage->setPictureFile(QStringLiteral("fon.png"));
+    fonImage->hide();
+    SetScreenBackgroundPicture(fonImage->picture());
+
+    shImage = new PictureControl(this, 224, 288, 35, 35);
+    shImage->setTransparent(true);
+    shImage->setPictureFile(QStringLiteral("title_shar.png"));
+    shImage->hide();
+
+    Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    connect(Image1, &PictureControl::clicked, this, &TForm1::Image1Click);
+    Image2 = MakeNavButton(this, NavWord::Vyhod, 688, 24);
+    connect(Image2, &PictureControl::clicked, this, &TForm1::Image2Click);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+}
+
+void TForm1::FormShow()
+{
+    // The client size is set by the frame on every show.
+}
+
+void TForm1::FormPaint(Canvas &c)
+{
+    PaintBackgroundStep(c);
+    c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
+    c.textOut(100, 100, QStringLiteral(u"Лабораторная работа №2"));
+    c.setFont(QStringLiteral("Times New Roman"), 24, clr::white);
+    c.textOut(100, 180, QStringLiteral(u"Тема:"));
+    c.setFont(QStringLiteral("Times New Roman"), 36, clr::aqua);
+    c.textOut(100, 240, QStringLiteral(u"\" Изучение движения тела,"));
+    c.textOut(100, 280, QStringLiteral(u"  брошенного горизонтально\"."));
+    c.setFont(QStringLiteral("Times New Roman"), 20, clr::yellow);
+    c.textOut(450, 440, QStringLiteral(u"учитель Ундрин Е.П."));
+    PaintBorderStep(c);
+}
+
+void TForm1::FormActivate()
+{
+    // Coming back to the title shows a freshly painted heading; the strip starts again half a second later.
+    clearOverlay();
+    Timer1->start();
+    ballRolling = true;
+}
+
+void TForm1::Timer1Timer()
+{
+    Timer1->stop();
+    RollBallStrip();
+}
+
+void TForm1::RollBallStrip()
+{
+    if (stripRunning_)
+        return; // one strip at a time: the running one goes on
+    stripRunning_ = true;
+    const QRect band(kStripLeft, kStripTop, kStripWidth, kStripHeight);
+    clearOverlay();
+    // The strip background: the band as the screen currently shows it, heading letters included.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap background = grab(band);
+    QPixmap frame(background.size());
+    frame.setDevicePixelRatio(ratio);
+    const QPixmap &ball = shImage->drawable();
+    stripStep_ = 0;
+    for (;;) {
+        {
+            QPainter fp(&frame);
+            fp.drawPixmap(0, 0, background);
+            fp.drawPixmap(3 * stripStep_, 0, ball);
+        }
+        {
+            // Put the composed frame onto the screen in one draw, so the heading does not flicker.
+            QPainter op(&overlayImage());
+            op.setCompositionMode(QPainter::CompositionMode_Source);
+            op.drawPixmap(kStripLeft, kStripTop, frame);
+        }
+        overlayChanged(band);
+        PauseWithMessages(kStripFrameMs);
+        if (ApplicationTerminating())
+            break;
+        ++stripStep_;
+        if (stripStep_ >= kStripSteps)
+            stripStep_ = 0;
+        if (!ballRolling)
+            break;
+    }
+    stripRunning_ = false;
+}
+
+void TForm1::HoldAndRepaint()
+{
+    Timer1->stop();
+    clearOverlay();
+    Repaint();
+}
+
+void TForm1::Image1Click()
+{
+    ballRolling = false;
+    Form2->ShowScreen();
+}
+
+void TForm1::Image2Click()
+{
+    CloseScreen();
+}
+
+void TForm1::FormKeyPress(QChar &key)
+{
+    if (key.unicode() == 27)
+        CloseScreen();
+}

@@ -1,0 +1,3 @@
+#include "lab/labstate.h"
+
+LabState labState;

@@ -1,0 +1,153 @@
+#include "support/labtest.h"
+
+#include "app/errUnit.h"
+#include "app/screenset.h"
+#include "app/startup.h"
+#include "app/toolkit.h"
+#include "bench/stolUnit.h"
+#include "calcscreens/grafUnit.h"
+#include "calcscreens/skorUnit.h"
+#include "calculator/calcUnit.h"
+#include "finale/finalUnit.h"
+#include "info/Unit1.h"
+#include "info/Unit2.h"
+#include "info/Unit3.h"
+#include "info/oforUnit.h"
+#include "info/voprUnit.h"
+#include "lab/Unit4.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+
+namespace labtest {
+
+namespace {
+int g_terminates = 0;
+bool g_created = false;
+
+QList<ScreenForm *> AllScreens()
+{
+    return {Form1, Form2, Form3, Form4, errForm, stolForm, calcForm, skorForm, grafForm, voprForm, finalForm,
+            oforForm};
+}
+} // namespace
+
+// The offscreen platform tells about every raise and size hint it cannot honour; that is noise here.
+QtMessageHandler g_previousHandler = nullptr;
+
+void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+void InitProgram()
+{
+    if (g_created)
+        return;
+    g_previousHandler = qInstallMessageHandler(QuietHandler);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    PrepareApplication();
+    SetInstantPauses(true);
+    SetTerminateHook([] { ++g_terminates; });
+    CreateScreens();
+    const char *names[] = {"Form1", "Form2", "Form3", "Form4", "errForm", "stolForm", "calcForm",
+                           "skorForm", "grafForm", "voprForm", "finalForm", "oforForm"};
+    int i = 0;
+    for (ScreenForm *s : AllScreens())
+        s->setObjectName(QString::fromLatin1(names[i++]));
+    g_created = true;
+    Form1->ShowScreen();
+}
+
+void BackToStart()
+{
+    InitProgram();
+    for (ScreenForm *s : AllScreens())
+        if (s != Form1 && s->isVisible())
+            s->CloseScreen();
+    Form4->start_lb();
+    ResetTerminating();
+    g_terminates = 0;
+    Form1->ballRolling = false;
+    Form1->Timer1->stop();
+    Form1->ShowScreen();
+    QCoreApplication::processEvents();
+}
+
+int TerminateRequests()
+{
+    return g_terminates;
+}
+
+void Click(QWidget *control)
+{
+    Click(control, control->rect().center());
+}
+
+void Click(QWidget *control, QPoint pos)
+{
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+void Type(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        int key = 0;
+        if (c.unicode() == 8)
+            key = Qt::Key_Backspace;
+        else if (c.isDigit())
+            key = Qt::Key_0 + c.digitValue();
+        else if (c == QLatin1Char(','))
+            key = Qt::Key_Comma;
+        else if (c == QLatin1Char('.'))
+            key = Qt::Key_Period;
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key(key), QString(c), Qt::NoModifier);
+    }
+}
+
+QColor Pixel(QWidget *screen, int x, int y)
+{
+    return screen->grab().toImage().pixelColor(x, y);
+}
+
+QColor Pixel(QWidget *screen, QPoint p)
+{
+    return Pixel(screen, p.x(), p.y());
+}
+
+MessageWatch::MessageWatch()
+{
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (errForm && errForm->isVisible()) {
+            messages_.append(errForm->Label1->text());
+            QTest::mouseClick(errForm->Image2, Qt::LeftButton);
+        }
+    });
+    timer_.start();
+}
+
+MessageWatch::~MessageWatch() = default;
+
+QStringList MessageWatch::During(const std::function<void()> &action)
+{
+    MessageWatch watch;
+    action();
+    return watch.messages();
+}
+
+QStringList VisibleScreens()
+{
+    QStringList names;
+    for (ScreenForm *s : AllScreens())
+        if (s->isVisible())
+            names.append(s->objectName());
+    return names;
+}
+
+} // namespace labtest

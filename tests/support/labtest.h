@@ -1,0 +1,53 @@
+// Shared test fixture: the whole program's screens created once per test program, offscreen, with the
+// Russian regional settings and animations that run without real waiting.
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+class QLineEdit;
+
+namespace labtest {
+
+// Creates the twelve screens (once), sets the Russian locale, instant pauses and the terminate hook.
+void InitProgram();
+// Back to the state right after start-up: only the title visible, the run reset, no terminate request.
+void BackToStart();
+// Number of terminate requests since the last BackToStart.
+int TerminateRequests();
+
+// A left click on a control (at its centre, or at a point in its own coordinates).
+void Click(QWidget *control);
+void Click(QWidget *control, QPoint pos);
+// Types text into the focused widget `target`, one key event per character (Cyrillic included).
+void Type(QWidget *target, const QString &text);
+
+// The colour of a client pixel of a screen as it is drawn now (controls and overlays included).
+QColor Pixel(QWidget *screen, int x, int y);
+QColor Pixel(QWidget *screen, QPoint p);
+
+// Watches for the modal message window while it lives: every time it comes up, its text is recorded
+// and it is closed with its own "далее" button.
+class MessageWatch
+{
+public:
+    MessageWatch();
+    ~MessageWatch();
+    const QStringList &messages() const { return messages_; }
+    // Runs `action` inside the watch, returning the messages it caused.
+    static QStringList During(const std::function<void()> &action);
+
+private:
+    QTimer timer_;
+    QStringList messages_;
+};
+
+// The screens that are visible now, by their object names (the global names: "Form1", "stolForm" ...).
+QStringList VisibleScreens();
+
+} // namespace labtest

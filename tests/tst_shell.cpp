@@ -1,0 +1,256 @@
+// The screen set, the full-screen frame, navigation between screens, the message window and the canvas.
+#include "app/errUnit.h"
+#include "app/frame.h"
+#include "app/toolkit.h"
+#include "bench/stolUnit.h"
+#include "calculator/calcUnit.h"
+#include "finale/finalUnit.h"
+#include "info/Unit1.h"
+#include "info/Unit2.h"
+#include "info/Unit3.h"
+#include "info/oforUnit.h"
+#include "info/voprUnit.h"
+#include "lab/Unit4.h"
+#include "lab/labstate.h"
+#include "support/labtest.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+
+using namespace labtest;
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitProgram(); }
+    void init() { BackToStart(); }
+
+    void onlyTheTitleIsVisibleAfterStartUp()
+    {
+        QCOMPARE(VisibleScreens(), QStringList{QStringLiteral("Form1")});
+        QCOMPARE(Form1->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
+        QCOMPARE(Form1->size(), QSize(screenWidth, screenHeight));
+        const QRect display = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(Form1->geometry().center(), display.center());
+    }
+
+    void everyFullScreenIs800x600WhenShown()
+    {
+        const QList<ScreenForm *> screens{Form2, Form3, Form4, stolForm, voprForm, finalForm, oforForm};
+        for (ScreenForm *s : screens) {
+            QVERIFY(s->size() != QSize(screenWidth, screenHeight) || s->isVisible() == false);
+            s->ShowScreen();
+            QCOMPARE(s->size(), QSize(screenWidth, screenHeight));
+            QCOMPARE(s->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+            s->CloseScreen();
+        }
+    }
+
+    void alwaysOnTopWhereTheScreenTableSaysSo()
+    {
+        auto onTop = [](QWidget *w) { return bool(w->windowFlags() & Qt::WindowStaysOnTopHint); };
+        QVERIFY(!onTop(Form1));
+        QVERIFY(!onTop(Form2));
+        QVERIFY(onTop(Form3));
+        QVERIFY(onTop(Form4));
+        QVERIFY(!onTop(stolForm));
+        QVERIFY(onTop(voprForm));
+        QVERIFY(onTop(finalForm));
+        QVERIFY(onTop(oforForm));
+    }
+
+    void walkForwardAndBack()
+    {
+        Click(Form1->Image1);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
+        Click(Form2->Image2);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
+        Click(Form3->Image2);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
+        Click(oforForm->Image1);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
+        Click(Form3->Image1);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
+        Click(Form2->Image1);
+        QCOMPARE(VisibleScreens(), QStringList{"Form1"});
+        QCOMPARE(TerminateRequests(), 0);
+    }
+
+    void reportLayoutResetsAndOpensThePlan()
+    {
+        labState.etapCount = 3;
+        oforForm->ShowScreen();
+        Click(oforForm->Image2);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
+        QCOMPARE(labState.etapCount, 0);
+        Click(Form4->Image1);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
+    }
+
+    void questionsLeadToResultsAndBackToTitle()
+    {
+        voprForm->ShowScreen();
+        Click(voprForm->Image1);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
+        Click(finalForm->Image4);
+        QCOMPARE(VisibleScreens(), QStringList{"Form1"});
+        QVERIFY(!Form1->Timer1->isActive());
+        QCOMPARE(TerminateRequests(), 0);
+    }
+
+    void waysToEndTheProgram()
+    {
+        Click(Form1->Image2);
+        QCOMPARE(TerminateRequests(), 1);
+        BackToStart();
+        QTest::keyClick(Form1, Qt::Key_Escape);
+        QCOMPARE(TerminateRequests(), 1);
+        BackToStart();
+        QTest::keyClick(Form1, Qt::Key_A);
+        QCOMPARE(TerminateRequests(), 0);
+        finalForm->ShowScreen();
+        Click(finalForm->Image3);
+        QCOMPARE(TerminateRequests(), 1);
+    }
+
+    void systemCloseRequestHidesTheScreen()
+    {
+        Form2->ShowScreen();
+        QVERIFY(!Form2->close()); // the request is turned into a hide
+        QCOMPARE(VisibleScreens(), QStringList{"Form1"});
+        Form1->close();
+        QCOMPARE(TerminateRequests(), 1);
+    }
+
+    void showErrIsModalAndLeavesTheCallerAlone()
+    {
+        Form4->ShowScreen();
+        const QStringList before = VisibleScreens();
+        bool wasModal = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (errForm->isVisible()) {
+                wasModal = errForm->isModal() && QApplication::activeModalWidget() == errForm;
+                QCOMPARE(errForm->size(), QSize(210, 281));
+                Click(errForm->Image2);
+            }
+        });
+        probe.start(5);
+        ShowErr(QStringLiteral(u"Не все этапы выполнены"));
+        probe.stop();
+        QVERIFY(wasModal);
+        QVERIFY(!errForm->isVisible());
+        QCOMPARE(errForm->Label1->text(), QStringLiteral(u"Не все этапы выполнены"));
+        QCOMPARE(VisibleScreens(), before);
+        QCOMPARE(labState.etapCount, 0);
+    }
+
+    void messageWindowPainting()
+    {
+        QTimer probe;
+        QImage shot;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (errForm->isVisible()) {
+                shot = errForm->grab().toImage();
+                Click(errForm->Image2);
+            }
+        });
+        probe.start(5);
+        ShowErr(QStringLiteral(u"Не введено расчетное время падения"));
+        QCOMPARE(shot.size(), QSize(210, 281));
+        QCOMPARE(shot.pixelColor(0, 0), clr::yellow);
+        QCOMPARE(shot.pixelColor(209, 280), clr::yellow);
+        QCOMPARE(shot.pixelColor(1, 140), clr::navy);
+        // The message wraps inside its label and stays above the button.
+        QVERIFY(errForm->Label1->heightForWidth(193) <= 248 - 136);
+    }
+
+    void pictureFrameAndNavyFrame()
+    {
+        const QImage title = Form1->grab().toImage();
+        QCOMPARE(title.pixelColor(0, 0), clr::yellow);
+        QCOMPARE(title.pixelColor(799, 599), clr::yellow);
+        QCOMPARE(title.pixelColor(400, 0), clr::yellow);
+        QVERIFY(title.pixelColor(400, 1) != clr::yellow);
+        // Background picture: a dark blue band at the top, not the plain navy form colour.
+        const QColor band = title.pixelColor(400, 40);
+        QVERIFY(band.blue() > band.red() + 50 && band.red() < 40);
+        voprForm->ShowScreen();
+        const QImage vopr = voprForm->grab().toImage();
+        QCOMPARE(vopr.pixelColor(0, 300), clr::yellow);
+        QCOMPARE(vopr.pixelColor(5, 5), clr::navy);
+    }
+
+    void canvasConventions()
+    {
+        QImage img(100, 100, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        {
+            Canvas c(&img);
+            c.setPen(clr::yellow);
+            c.rectangle(10, 10, 20, 20); // outline on columns/rows 10 and 19
+            c.line(30, 5, 40, 5);        // pixels 30..39, not 40
+            c.line(50, 50, 55, 55);      // diagonal, end point left out
+            c.setFont(QStringLiteral("Times New Roman"), 36, clr::white);
+            c.textOut(0, 40, QStringLiteral("H"));
+        }
+        QCOMPARE(img.pixelColor(10, 10), clr::yellow);
+        QCOMPARE(img.pixelColor(19, 19), clr::yellow);
+        QCOMPARE(img.pixelColor(20, 19), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(19, 20), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(15, 15), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(30, 5), clr::yellow);
+        QCOMPARE(img.pixelColor(39, 5), clr::yellow);
+        QCOMPARE(img.pixelColor(40, 5), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(54, 54), clr::yellow);
+        QCOMPARE(img.pixelColor(55, 55), QColor(Qt::black));
+        // Text by the top-left corner of its cell: a 36-point "H" starts a little below y = 40 and its
+        // 48-pixel cell ends by y = 88.
+        int top = -1, bottom = -1;
+        for (int y = 25; y < 100; ++y) // below the rectangle
+            for (int x = 0; x < 30; ++x)
+                if (qGray(img.pixel(x, y)) > 128) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                }
+        QVERIFY2(top > 40 && top < 54, qPrintable(QString::number(top)));
+        QVERIFY2(bottom < 88, qPrintable(QString::number(bottom)));
+        QCOMPARE(PointsToPixels(36), 48);
+        QCOMPARE(PointsToPixels(14), 19);
+        QCOMPARE(PointsToPixels(8), 11);
+    }
+
+    void transparentPictureControls()
+    {
+        // The ball of the title screen: its red background (the bottom-left pixel) is not drawn.
+        const QPixmap &ball = Form1->shImage->drawable();
+        QVERIFY(!ball.isNull());
+        const QImage b = ball.toImage();
+        QCOMPARE(qAlpha(b.pixel(0, 34)), 0);
+        QCOMPARE(qAlpha(b.pixel(17, 17)), 255);
+        // A picture button shows the screen's background through its corners.
+        const QImage title = Form1->grab().toImage();
+        const QImage bare = ScreenBackground().toImage().scaled(800, 600);
+        QCOMPARE(title.pixelColor(688, 24 + 21), bare.pixelColor(688, 45));
+        QVERIFY(Form1->Image1->cursor().shape() == Qt::PointingHandCursor);
+    }
+
+    void pauseDispatchesWithoutSpinning()
+    {
+        SetInstantPauses(false);
+        int fired = 0;
+        QTimer::singleShot(5, [&] { ++fired; });
+        QElapsedTimer wall;
+        wall.start();
+        PauseWithMessages(30);
+        SetInstantPauses(true);
+        QVERIFY(wall.elapsed() >= 29);
+        QCOMPARE(fired, 1);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
