@@ -106,7 +106,9 @@ void shade(QImage &img, F f)
 
 QImage downscale(const QImage &hi, int w, int h)
 {
-    return hi.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    // The supersampled image has exactly S times the final size, so scaling to the width also fits the height.
+    Q_ASSERT(hi.height() == h * S);
+    return hi.scaledToWidth(w, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
 }
 
 // Fine film grain, so large gradients do not band and the pictures read as photographs.
@@ -208,7 +210,7 @@ Rgb seaColour(double u, double v)
         {0.00, rgb(120, 62, 78)}, {0.06, rgb(60, 36, 58)}, {0.30, rgb(22, 22, 38)}, {1.00, rgb(8, 10, 19)},
     };
     Rgb c = ramp(stops, d);
-    // Perspective waves: fine and flat near the horizon, coarse near the gun.
+    // Waves shrink with distance: fine and flat near the horizon, coarse near the gun.
     const double sx = 6 + 50 * d, sy = 0.7 + 5 * d;
     const double w = fbm(u / sx, v / sy, 23, 4);
     const double crest = smoothstep(0.52, 0.78, w);
