@@ -9,7 +9,7 @@ packages=(
   # the real-window walk-through test and the screenshots of the gallery
   xvfb xauth openbox xdotool x11-utils locales
   # the install checks
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

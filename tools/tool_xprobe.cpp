@@ -1,0 +1,48 @@
+// Looks at the real screen for the end-to-end test: saves a screenshot, or answers whether a box of the
+// screen holds a pixel of a given colour. Run on the X display under test.
+//   tool_xprobe save FILE.png
+//   tool_xprobe has LEFT TOP RIGHT BOTTOM R G B [TOLERANCE]   (exit 0: found, 1: not found)
+//   tool_xprobe count LEFT TOP RIGHT BOTTOM R G B [TOLERANCE] (prints the number of matching pixels)
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+static int Usage()
+{
+    std::fprintf(stderr, "usage: tool_xprobe save FILE | has|count L T R B R G B [TOL]\n");
+    return 2;
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 3)
+        return Usage();
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QString cmd = QString::fromLocal8Bit(argv[1]);
+    if (cmd == QLatin1String("save"))
+        return shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if ((cmd != QLatin1String("has") && cmd != QLatin1String("count")) || argc < 9)
+        return Usage();
+    int v[8];
+    for (int i = 0; i < 7; ++i)
+        v[i] = std::atoi(argv[2 + i]);
+    v[7] = argc > 9 ? std::atoi(argv[9]) : 24;
+    const QRect box = QRect(QPoint(v[0], v[1]), QPoint(v[2] - 1, v[3] - 1)).intersected(shot.rect());
+    int matches = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (std::abs(qRed(p) - v[4]) <= v[7] && std::abs(qGreen(p) - v[5]) <= v[7] &&
+                std::abs(qBlue(p) - v[6]) <= v[7])
+                ++matches;
+        }
+    if (cmd == QLatin1String("count")) {
+        std::printf("%d\n", matches);
+        return 0;
+    }
+    return matches > 0 ? 0 : 1;
+}
