@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -236,9 +238,14 @@ QPixmap MaskedByBottomLeft(const QImage &picture)
 
 QImage LoadPicture(const QString &name)
 {
+    // Decoded once; later loads share the same pixels.
+    static QHash<QString, QImage> cache;
+    if (auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
     QImage img(QStringLiteral(":/assets/") + name);
     if (img.isNull())
         qWarning("picture %s is missing from the built-in assets", qPrintable(name));
+    cache.insert(name, img);
     return img;
 }
 
@@ -597,10 +604,52 @@ PictureControl::PictureControl(QWidget *parent, int left, int top, int width, in
 
 void PictureControl::setPicture(const QImage &picture)
 {
+    pendingAsset_.clear();
     picture_ = picture;
     rebuild();
     if (autoSize_ && !picture_.isNull())
         resize(picture_.size());
+}
+
+void PictureControl::setPictureFile(const QString &assetName)
+{
+    const QImageReader reader(QStringLiteral(":/assets/") + assetName);
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        setPicture(LoadPicture(assetName)); // reports the missing picture
+        return;
+    }
+    pendingAsset_ = assetName;
+    picture_ = QImage();
+    drawableStale_ = true;
+    if (autoSize_)
+        resize(size);
+    update();
+}
+
+void PictureControl::decodePending() const
+{
+    if (!pendingAsset_.isEmpty()) {
+        picture_ = LoadPicture(pendingAsset_);
+        pendingAsset_.clear();
+        drawableStale_ = true;
+    }
+    if (drawableStale_) {
+        drawable_ = transparent_ ? MaskedByBottomLeft(picture_) : QPixmap::fromImage(picture_);
+        drawableStale_ = false;
+    }
+}
+
+const QImage &PictureControl::picture() const
+{
+    decodePending();
+    return picture_;
+}
+
+const QPixmap &PictureControl::drawable() const
+{
+    decodePending();
+    return drawable_;
 }
 
 void PictureControl::setTransparent(bool on)
@@ -619,16 +668,17 @@ void PictureControl::setHandCursor(bool on)
 
 void PictureControl::rebuild()
 {
-    drawable_ = transparent_ ? MaskedByBottomLeft(picture_) : QPixmap::fromImage(picture_);
+    drawableStale_ = true;
     update();
 }
 
 void PictureControl::paintEvent(QPaintEvent *)
 {
-    if (drawable_.isNull())
+    const QPixmap &pixmap = drawable();
+    if (pixmap.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, drawable_);
+    p.drawPixmap(0, 0, pixmap);
 }
 
 void PictureControl::mousePressEvent(QMouseEvent *event)

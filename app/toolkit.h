@@ -81,7 +81,7 @@ private:
 // A picture whose transparent colour is taken from its bottom-left pixel, turned into an alpha mask
 // once so drawing it is a single blit.
 QPixmap MaskedByBottomLeft(const QImage &picture);
-QImage LoadPicture(const QString &name); // from the built-in assets, e.g. "fon.png"
+QImage LoadPicture(const QString &name); // from the built-in assets, e.g. "fon.png"; decoded once
 
 // Message-dispatching pause: waits the given milliseconds in a nested event loop ended by a timer
 // (no polling, no busy core). With instant pauses switched on (tests), it dispatches what is pending
@@ -180,15 +180,16 @@ public:
     PictureControl(QWidget *parent, int left, int top, int width = 0, int height = 0);
 
     void setPicture(const QImage &picture); // the control takes the picture's size (auto size)
-    void setPictureFile(const QString &assetName) { setPicture(LoadPicture(assetName)); }
-    const QImage &picture() const { return picture_; }
+    // A built-in picture, decoded the first time it is needed (start-up reads only its size).
+    void setPictureFile(const QString &assetName);
+    const QImage &picture() const;
     void copyPictureFrom(const PictureControl &other) { setPicture(other.picture()); }
     void setTransparent(bool on);
     bool isTransparent() const { return transparent_; }
     void setHandCursor(bool on);
     void setAutoSize(bool on) { autoSize_ = on; }
     // The picture as drawn: masked when transparent.
-    const QPixmap &drawable() const { return drawable_; }
+    const QPixmap &drawable() const;
 
 signals:
     void mouseDown(Qt::MouseButton button, QPoint pos);
@@ -204,8 +205,11 @@ protected:
 
 private:
     void rebuild();
-    QImage picture_;
-    QPixmap drawable_;
+    void decodePending() const;
+    mutable QImage picture_;
+    mutable QPixmap drawable_;
+    mutable QString pendingAsset_;
+    mutable bool drawableStale_ = false;
     bool transparent_ = false;
     bool autoSize_ = true;
     bool leftDown_ = false;

@@ -1,0 +1,63 @@
+// Repaint: the time one full repaint of every screen takes (the screen's painting and its controls,
+// into the window's backing store), averaged over many repaints. Runs offscreen unless a platform is set.
+#include "app/errUnit.h"
+#include "app/screenset.h"
+#include "app/startup.h"
+#include "bench/stolUnit.h"
+#include "calcscreens/grafUnit.h"
+#include "calcscreens/skorUnit.h"
+#include "calculator/calcUnit.h"
+#include "finale/finalUnit.h"
+#include "info/Unit1.h"
+#include "info/Unit2.h"
+#include "info/Unit3.h"
+#include "info/oforUnit.h"
+#include "info/voprUnit.h"
+#include "lab/Unit4.h"
+#include "lab/labstate.h"
+#include "lab/ledger.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrepareApplication();
+    CreateScreens();
+    Form1->ShowScreen();
+    // A full results table, as after a complete run.
+    for (int i = 0; i < 14; ++i)
+        resultsLedger.appendGroup(QStringLiteral(u"координата Х%1,м").arg(i), QStringLiteral("0,100"),
+                                  QStringLiteral("0,010"), QStringLiteral("0,1"));
+    const std::vector<std::pair<const char *, ScreenForm *>> screens{
+        {"Form1", Form1},       {"Form2", Form2},       {"Form3", Form3},       {"Form4", Form4},
+        {"stolForm", stolForm}, {"skorForm", skorForm}, {"grafForm", grafForm}, {"voprForm", voprForm},
+        {"finalForm", finalForm}, {"oforForm", oforForm}};
+    const int rounds = 200;
+    double worst = 0;
+    std::printf("full-screen repaint, mean of %d (platform %s)\n", rounds, qgetenv("QT_QPA_PLATFORM").constData());
+    for (const auto &[name, screen] : screens) {
+        labState.etapCount = screen == stolForm ? 2 : 0;
+        screen->show();
+        QCoreApplication::processEvents();
+        screen->repaint(); // warm caches
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < rounds; ++i)
+            screen->repaint();
+        const double ms = double(t.nsecsElapsed()) / 1e6 / rounds;
+        worst = std::max(worst, ms);
+        std::printf("  %-10s %6.3f ms\n", name, ms);
+        if (screen != Form1)
+            screen->hide();
+    }
+    std::printf("  worst %.3f ms (target < 2 ms)\n", worst);
+    DestroyScreens();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every benchmark once and prints its figures.  run.sh BUILD_DIR
+set -u
+build=${1:-build}
+for b in "$build"/benchmarks/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b"
+  echo
+done
