@@ -185,10 +185,13 @@ void Canvas::lineTo(int x, int y)
         p_->drawPoints(pts.constData(), int(pts.size()));
         return;
     }
-    // Wide pens: the segment stops one pixel short of its end point along its direction.
+    // Wide pens: the stroke covers the pixels from the start point up to the one before the end point,
+    // whole pixels along its direction; an even width grows to the right of, or below, the line.
     const double len = std::hypot(double(to.x() - from.x()), double(to.y() - from.y()));
-    const QPointF end(to.x() - (to.x() - from.x()) / len, to.y() - (to.y() - from.y()) / len);
-    p_->drawLine(QPointF(from.x() + 0.5, from.y() + 0.5), end + QPointF(0.5, 0.5));
+    const QPointF u((to.x() - from.x()) / len, (to.y() - from.y()) / len);
+    const QPointF centre(0.5, 0.5);
+    const QPointF side = penWidth_ % 2 == 0 ? QPointF(std::abs(u.y()), std::abs(u.x())) * 0.5 : QPointF();
+    p_->drawLine(QPointF(from) + centre - u * 0.5 + side, QPointF(to) + centre - u * 0.5 + side);
 }
 
 void Canvas::draw(int x, int y, const QPixmap &picture)
