@@ -1,0 +1,162 @@
+// Renders every screen of the program in its typical states to PNG files, for the README and for a
+// teacher who wants to see the work before installing it. Runs without a display.
+//
+//     tool_gallery [output-folder]      (default: docs/gallery)
+#include "app/errUnit.h"
+#include "app/screenset.h"
+#include "app/startup.h"
+#include "app/toolkit.h"
+#include "bench/stolUnit.h"
+#include "calcscreens/grafUnit.h"
+#include "calcscreens/skorUnit.h"
+#include "calculator/calcUnit.h"
+#include "finale/finalUnit.h"
+#include "info/Unit1.h"
+#include "info/Unit2.h"
+#include "info/Unit3.h"
+#include "info/oforUnit.h"
+#include "info/voprUnit.h"
+#include "lab/Unit4.h"
+#include "lab/labstate.h"
+#include "lab/ledger.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+QString g_folder;
+int g_failures = 0;
+
+void Save(const QImage &image, const QString &name)
+{
+    const QString path = QDir(g_folder).filePath(name + QStringLiteral(".png"));
+    if (!image.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        ++g_failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
+QImage Shot(QWidget *screen)
+{
+    QCoreApplication::processEvents();
+    return screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A small window as it stands above the screen that called it: its client picture at its place
+// relative to the 800×600 screen, with a thin frame where the window system would draw one.
+QImage Above(const QImage &below, QWidget *window, QPoint at)
+{
+    QImage out = below;
+    QPainter p(&out);
+    const QImage top = window->grab().toImage();
+    p.drawImage(at, top);
+    p.setPen(QColor(40, 40, 40));
+    p.drawRect(QRect(at, top.size()).adjusted(-1, -1, 0, 0));
+    return out;
+}
+
+// Runs `action`, and while the message window it opens is up, pictures it above `below` and closes it.
+void ShotOfMessage(ScreenForm *below, const std::function<void()> &action, const QString &name)
+{
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!errForm->isVisible())
+            return;
+        watch.stop();
+        const QPoint at((screenWidth - errForm->width()) / 2, (screenHeight - errForm->height()) / 2);
+        Save(Above(Shot(below), errForm, at), name);
+        errForm->Image2Click();
+    });
+    watch.start(1);
+    action();
+}
+
+void Fill(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/gallery");
+    if (!QDir().mkpath(g_folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(g_folder));
+        return 1;
+    }
+    PrepareApplication();
+    SetInstantPauses(true);
+    SetTerminateHook([] {});
+    CreateScreens();
+
+    Form1->ShowScreen();
+    Form1->Timer1->stop();
+    Save(Shot(Form1), QStringLiteral("01-title"));
+    Form1->Image1Click();
+    Save(Shot(Form2), QStringLiteral("02-goals"));
+    Form2->Image2Click();
+    Save(Shot(Form3), QStringLiteral("03-equipment"));
+    Form3->Image2Click();
+    Save(Shot(oforForm), QStringLiteral("04-report-layout"));
+    oforForm->Image2Click();
+    Save(Shot(Form4), QStringLiteral("05-work-plan"));
+    ShotOfMessage(Form4, [] { Form4->etapClick(3); }, QStringLiteral("06-message"));
+
+    // Stages 1 and 2 on the bench.
+    Form4->etapClick(1);
+    Save(Shot(stolForm), QStringLiteral("07-bench-stage1"));
+    stolForm->CloseScreen();
+    Form4->ShowScreen();
+    Form4->etapClick(2);
+    Save(Shot(stolForm), QStringLiteral("08-bench-stage2"));
+    stolForm->CloseScreen();
+    Form4->ShowScreen();
+
+    // The calculator above the speed screen.
+    labState.meanRange = 0.193;
+    labState.fallTime = 0.2;
+    Form4->etapClick(3);
+    Fill(skorForm->Edit1, QStringLiteral("0,965"));
+    QTimer::singleShot(0, [] {
+        Save(Above(Shot(skorForm), calcForm, QPoint(120, 40)), QStringLiteral("10-calculator"));
+        calcForm->CloseScreen();
+    });
+    ShowCalculator();
+    Save(Shot(skorForm), QStringLiteral("09-speed"));
+    skorForm->Image1Click();
+
+    Form4->etapClick(4);
+    const QStringList answers = {QStringLiteral("0"),     QStringLiteral("0,048"), QStringLiteral("0,097"),
+                                 QStringLiteral("0,145"), QStringLiteral("0,193"), QStringLiteral("0"),
+                                 QStringLiteral("0,012"), QStringLiteral("0,049"), QStringLiteral("0,11"),
+                                 QStringLiteral("0,196")};
+    for (int n = 1; n <= TgrafForm::kFields; ++n)
+        Fill(grafForm->EditN(n), answers.at(n - 1));
+    Save(Shot(grafForm), QStringLiteral("11-trajectory"));
+    grafForm->Image1Click();
+
+    Form4->etapClick(5);
+    Save(Shot(voprForm), QStringLiteral("12-questions"));
+
+    finalForm->ShowScreen();
+    Save(Shot(finalForm), QStringLiteral("13-results"));
+
+    DestroyScreens();
+    return g_failures == 0 ? 0 : 1;
+}
