@@ -100,6 +100,7 @@ void TForm1::RollBallStrip()
             op.drawPixmap(kStripLeft, kStripTop, frame);
         }
         overlayChanged(band);
+        emit stripFramePut(stripStep_);
         PauseWithMessages(kStripFrameMs);
         if (ApplicationTerminating())
             break;

@@ -36,6 +36,10 @@ public:
     // every 15.6 ms, so a frame took 16 ms and the ball crosses the heading in about 2.6 s.
     static constexpr int kStripFrameMs = 16;
 
+signals:
+    // A frame of the strip has just been put on the screen, the ball at 100 + 3 * step.
+    void stripFramePut(int step);
+
 protected:
     void FormShow() override;
     void FormPaint(Canvas &canvas) override;

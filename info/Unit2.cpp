@@ -3,9 +3,20 @@
 #include "app/frame.h"
 #include "info/Unit3.h"
 
+#include <QApplication>
+
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2() : ScreenForm(Options{})
+namespace {
+ScreenForm::Options GoalsOptions()
+{
+    ScreenForm::Options o;
+    o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
+    return o;
+}
+} // namespace
+
+TForm2::TForm2() : ScreenForm(GoalsOptions())
 {
     Image1 = MakeNavButton(this, NavWord::Nazad, 688, 24);
     connect(Image1, &PictureControl::clicked, this, &TForm2::Image1Click);

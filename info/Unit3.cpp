@@ -4,12 +4,15 @@
 #include "info/Unit2.h"
 #include "info/oforUnit.h"
 
+#include <QApplication>
+
 TForm3 *Form3 = nullptr;
 
 namespace {
 ScreenForm::Options EquipmentOptions()
 {
     ScreenForm::Options o;
+    o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
     o.alwaysOnTop = true;
     return o;
 }

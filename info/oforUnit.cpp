@@ -4,12 +4,15 @@
 #include "info/Unit3.h"
 #include "lab/Unit4.h"
 
+#include <QApplication>
+
 ToforForm *oforForm = nullptr;
 
 namespace {
 ScreenForm::Options OforOptions()
 {
     ScreenForm::Options o;
+    o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
     o.alwaysOnTop = true;
     return o;
 }

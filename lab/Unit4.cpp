@@ -10,12 +10,15 @@
 #include "lab/labstate.h"
 #include "lab/ledger.h"
 
+#include <QApplication>
+
 TForm4 *Form4 = nullptr;
 
 namespace {
 ScreenForm::Options PlanOptions()
 {
     ScreenForm::Options o;
+    o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
     o.alwaysOnTop = true;
     return o;
 }
@@ -82,12 +85,12 @@ void TForm4::FormPaint(Canvas &c)
     PaintBorderStep(c);
 }
 
-void TForm4::markStage(int stage, bool done)
+void TForm4::markDone(int stage)
 {
-    etapState_[size_t(stage - 1)] = done;
+    etapState_[size_t(stage - 1)] = true;
     TextLabel *link = etap[size_t(stage - 1)];
-    link->setCaption(done ? kDoneText : kOpenText);
-    link->setColor(done ? clr::fuchsia : clr::lime);
+    link->setCaption(kDoneText);
+    link->setColor(clr::fuchsia);
 }
 
 void TForm4::etapClick(int stage)
@@ -103,7 +106,7 @@ void TForm4::etapClick(int stage)
         return;
     }
     ++labState.etapCount;
-    markStage(stage, true);
+    markDone(stage);
     if (stage == 2)
         start_bros();
     ScreenForm *target = nullptr;
@@ -141,8 +144,12 @@ void TForm4::startLabelClick()
 
 void TForm4::start_lb()
 {
-    for (int n = 1; n <= kStages; ++n)
-        markStage(n, false);
+    // Every stage open again: all the texts first, then all the colours.
+    etapState_.fill(false);
+    for (TextLabel *link : etap)
+        link->setCaption(kOpenText);
+    for (TextLabel *link : etap)
+        link->setColor(clr::lime);
     labState.etapCount = 0;
     labState.puskCount = 0;
     stolForm->ResetForNewRun();

@@ -38,7 +38,7 @@ protected:
     void FormPaint(Canvas &canvas) override;
 
 private:
-    void markStage(int stage, bool done);
+    void markDone(int stage);
     std::array<bool, kStages> etapState_{};
 };
 
