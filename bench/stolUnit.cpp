@@ -302,6 +302,7 @@ void TstolForm::puskButtonClick()
         if (animationCancelled(run))
             return;
         putOnScreen(x, top, rod);
+        emit rodFramePut(x);
     }
     if (!Timer1->isActive())
         Timer1->start();

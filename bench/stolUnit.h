@@ -57,7 +57,8 @@ public:
     launch::LaunchRandom &launchRandom() { return random_; }
 
 signals:
-    void flightEnded(); // a launch's ball has come to rest
+    void rodFramePut(int left); // one frame of the pusher animation is on the screen
+    void flightEnded();         // a launch's ball has come to rest
 
 protected:
     void FormShow() override;
