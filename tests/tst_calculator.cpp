@@ -1,0 +1,603 @@
+// The on-screen calculator: its register machine key by key, and the window with its picture keys,
+// display box and error boxes.
+#include "app/toolkit.h"
+#include "calculator/calcUnit.h"
+#include "calculator/calcregisters.h"
+#include "support/labtest.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace labtest;
+
+namespace {
+
+struct Outcome
+{
+    int beeps = 0;
+    int rangeErrors = 0;
+    int failures = 0;
+    QStringList texts;
+};
+
+// Presses keys written with their symbols, separated by blanks: runs of digits and commas are keyed one
+// by one; "[text]" puts text into the display as the keyboard would.
+void Press(CalcRegisters &regs, const QString &keys)
+{
+    for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
+            regs.setDisplay(token.mid(1, token.size() - 2));
+        else if (token == QLatin1String("+"))
+            regs.CalcOperate(calcOpPlus);
+        else if (token == QStringLiteral(u"−"))
+            regs.CalcOperate(calcOpMinus);
+        else if (token == QStringLiteral(u"×"))
+            regs.CalcOperate(calcOpTimes);
+        else if (token == QLatin1String(":"))
+            regs.CalcOperate(calcOpDivide);
+        else if (token == QLatin1String("="))
+            regs.CalcOperate(calcOpEquals);
+        else if (token == QLatin1String("Bk"))
+            regs.Backspace();
+        else if (token == QLatin1String("CE"))
+            regs.Clear();
+        else if (token == QStringLiteral(u"√"))
+            regs.SquareRoot();
+        else if (token == QLatin1String("1/x"))
+            regs.Reciprocal();
+        else
+            for (const QChar c : token) {
+                if (c == QLatin1Char(','))
+                    regs.AddSeparator();
+                else if (c.isDigit())
+                    regs.CalcAddDigit(QString(c));
+                else
+                    QFAIL(qPrintable(QStringLiteral("unknown key in ") + token));
+            }
+    }
+}
+
+void Watch(CalcRegisters &regs, Outcome &out)
+{
+    CalcRegisters::Hooks hooks;
+    hooks.beep = [&out] { ++out.beeps; };
+    hooks.rangeError = [&out](const QString &t) {
+        ++out.rangeErrors;
+        out.texts << t;
+    };
+    hooks.failure = [&out](const QString &t) {
+        ++out.failures;
+        out.texts << t;
+    };
+    regs.setHooks(hooks);
+}
+
+// Closes every standard message box that comes up while it lives, recording its text and icon.
+class BoxWatch
+{
+public:
+    BoxWatch()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                icons << box->icon();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer_.start();
+    }
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+
+private:
+    QTimer timer_;
+};
+
+const QString kDivMessage = QStringLiteral(u"Делить на нуль нельзя");
+const QString kRangeMessage = QStringLiteral(u"Превышен диапазон набора цифр");
+
+// The key controls by their symbols, in face order.
+PictureControl *Key(const QString &symbol)
+{
+    static const QStringList order = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                                      QStringLiteral("Bk"), QStringLiteral("CE"), QStringLiteral("4"),
+                                      QStringLiteral("5"), QStringLiteral("6"), QStringLiteral(u"√"),
+                                      QStringLiteral("1/x"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("+"), QStringLiteral(u"−"),
+                                      QStringLiteral("0"), QStringLiteral(","), QStringLiteral("="),
+                                      QStringLiteral(u"×"), QStringLiteral(":")};
+    const int i = int(order.indexOf(symbol));
+    return i < 0 ? nullptr : calcForm->keys[size_t(i)];
+}
+
+// Clicks the keys of the window at their places, as the pupil does.
+void ClickKeys(const QString &keys)
+{
+    for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (PictureControl *k = Key(token)) {
+            Click(k);
+            continue;
+        }
+        for (const QChar c : token) {
+            PictureControl *k = Key(QString(c));
+            QVERIFY2(k, qPrintable(token));
+            Click(k);
+        }
+    }
+}
+
+void OpenCalculator()
+{
+    if (calcForm->isVisible())
+        calcForm->CloseScreen();
+    calcForm->ShowScreen();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestCalculator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        InitProgram();
+        QCOMPARE(CalcSeparator(), QStringLiteral(","));
+    }
+
+    void cleanup()
+    {
+        if (calcForm->isVisible())
+            calcForm->CloseScreen();
+    }
+
+    // ------------------------------------------------------------ the register machine
+
+    void keySequences_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<int>("rangeErrors");
+        QTest::addColumn<int>("failures");
+
+        auto row = [](const char *name, const QString &keys, const QString &display, int beeps = 0,
+                      int ranges = 0, int failures = 0) {
+            QTest::newRow(name) << keys << display << beeps << ranges << failures;
+        };
+        row("sum", QStringLiteral("7 + 8 ="), QStringLiteral("15"));
+        row("second = beeps", QStringLiteral("7 + 8 = ="), QStringLiteral("15"), 1);
+        row("chained, waiting", QStringLiteral("2 + 3 +"), QStringLiteral("5"));
+        row("chained, finished", QStringLiteral("2 + 3 + 4 ="), QStringLiteral("9"));
+        row("quotient", QStringLiteral("1 : 3 ="), QStringLiteral("0,3333"));
+        row("product", QStringLiteral(u"2 × 3 ="), QStringLiteral("6"));
+        row("fractions", QStringLiteral(u"1,5 × 1,5 ="), QStringLiteral("2,25"));
+        row("operation after operation beeps, first stays", QStringLiteral(u"7 + − 2 ="), QStringLiteral("9"), 1);
+        row("division by zero", QStringLiteral("5 : 0 ="), kDivMessage);
+        row("digit after the message", QStringLiteral("5 : 0 = 7"), QStringLiteral("7"));
+        row("operation on the message beeps", QStringLiteral("5 : 0 = +"), kDivMessage, 1);
+        row("continue from the result", QStringLiteral(u"12 + 3 = × 2 ="), QStringLiteral("30"));
+        row("new number after the result", QStringLiteral("12 + 3 = 4"), QStringLiteral("4"));
+        row("new calculation after the result", QStringLiteral("12 + 3 = 4 + 1 ="), QStringLiteral("5"));
+        row("root", QStringLiteral(u"9 √"), QStringLiteral("3"));
+        row("root of two", QStringLiteral(u"2 √"), QStringLiteral("1,4142"));
+        row("reciprocal", QStringLiteral("3 1/x"), QStringLiteral("0,3333"));
+        row("reciprocal of zero", QStringLiteral("0 1/x"), kDivMessage);
+        row("root is no operand", QStringLiteral(u"9 √ + 2 ="), QStringLiteral("2"), 1);
+        row("zero then separator", QStringLiteral("0 , 5"), QStringLiteral("0,5"));
+        row("separator first is lost", QStringLiteral(", 5"), QStringLiteral("5"));
+        row("second separator", QStringLiteral("12,5 ,"), QStringLiteral("12,5"));
+        row("backspace to zero", QStringLiteral("7 Bk"), QStringLiteral("0"));
+        row("backspace on zero", QStringLiteral("Bk"), QStringLiteral("0"));
+        row("backspace", QStringLiteral("125 Bk"), QStringLiteral("12"));
+        row("nineteenth digit", QStringLiteral("123456789012345678 9"), QStringLiteral("123456789012345678"));
+        row("sixteen integer digits", QStringLiteral("1234567890123456 +"), QStringLiteral("1234567890123456"), 0, 1);
+        row("range error keeps typing", QStringLiteral("1234567890123456 + Bk Bk ="), QStringLiteral("12345678901234"), 0, 1);
+        row("emptied display", QStringLiteral("7 [] +"), QString(), 0, 1);
+        row("root of a negative", QStringLiteral(u"1 − 5 = √"), QStringLiteral("-4"), 0, 0, 1);
+        row("usable after the root", QStringLiteral(u"1 − 5 = √ 2 + 3 ="), QStringLiteral("5"), 0, 0, 1);
+        row("root of the message", QStringLiteral(u"0 1/x √"), kDivMessage, 0, 0, 1);
+        row("reciprocal of the message", QStringLiteral("5 : 0 = 1/x"), kDivMessage, 0, 0, 1);
+        row("root out of range", QStringLiteral(u"[1234567890123456] √"), QStringLiteral("1234567890123456"), 0, 0, 1);
+        row("reciprocal of a negative", QStringLiteral(u"1 − 5 = 1/x"), QStringLiteral("-0,25"));
+        row("pending after clear beeps", QStringLiteral("7 + CE +"), QStringLiteral("0"), 1);
+        row("= at the start beeps", QStringLiteral("="), QStringLiteral("0"), 1);
+        row("operation first", QStringLiteral("+ 5 ="), QStringLiteral("5"));
+        // A left operand or result of 0 is carried on like any other.
+        row("zero result multiplied", QStringLiteral(u"5 − 5 = × 3 ="), QStringLiteral("0"));
+        row("zero result plus", QStringLiteral(u"5 − 5 = + 3 ="), QStringLiteral("3"));
+        row("zero left operand", QStringLiteral(u"0 − 3 ="), QStringLiteral("-3"));
+        row("zero running result", QStringLiteral(u"5 − 5 − 3 ="), QStringLiteral("-3"));
+        // Rounding to ten-thousandths, halves to even.
+        row("product half down to even", QStringLiteral(u"0,0001 × 0,5 ="), QStringLiteral("0"));
+        row("product half up to even", QStringLiteral(u"0,0003 × 0,5 ="), QStringLiteral("0,0002"));
+        row("quotient half down to even", QStringLiteral("0,0001 : 2 ="), QStringLiteral("0"));
+        row("quotient half up to even", QStringLiteral("0,0003 : 2 ="), QStringLiteral("0,0002"));
+        row("negative quotient half", QStringLiteral(u"0 − 0,0003 = : 2 ="), QStringLiteral("-0,0002"));
+        row("reciprocal rounded", QStringLiteral("7 1/x"), QStringLiteral("0,1429"));
+        row("typed half down to even", QStringLiteral("0,00005 + 0 ="), QStringLiteral("0"));
+        row("typed half up to even", QStringLiteral("0,00015 + 0 ="), QStringLiteral("0,0002"));
+        row("typed above half", QStringLiteral("0,000051 + 0 ="), QStringLiteral("0,0001"));
+        // The 64-bit range and the display format.
+        row("sum out of range", QStringLiteral("900000000000000 + 900000000000000 ="), QStringLiteral("900000000000000"), 0, 1);
+        row("product out of range", QStringLiteral(u"999999999 × 999999999 ="), QStringLiteral("999999999"), 0, 1);
+        row("largest number", QStringLiteral("922337203685477 + 0 ="), QStringLiteral("922337203685477"));
+        row("past the largest number", QStringLiteral("922337203685478 +"), QStringLiteral("922337203685478"), 0, 1);
+        row("fifteen significant digits", QStringLiteral("123456789012,3456 + 0 ="), QStringLiteral("123456789012,346"));
+        row("trailing zeros dropped", QStringLiteral("2,5000 + 0,5 ="), QStringLiteral("3"));
+        row("big quotient", QStringLiteral("1 : 0,0003 ="), QStringLiteral("3333,3333"));
+    }
+
+    void keySequences()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, display);
+        QFETCH(int, beeps);
+        QFETCH(int, rangeErrors);
+        QFETCH(int, failures);
+        CalcRegisters regs;
+        Outcome out;
+        Watch(regs, out);
+        Press(regs, keys);
+        QCOMPARE(regs.display(), display);
+        QCOMPARE(out.beeps, beeps);
+        QCOMPARE(out.rangeErrors, rangeErrors);
+        QCOMPARE(out.failures, failures);
+        for (const QString &t : out.texts)
+            QVERIFY2(!t.isEmpty(), "every error has a text");
+        if (rangeErrors > 0)
+            QCOMPARE(out.texts.first(), kRangeMessage);
+    }
+
+    // A failed operation key leaves every register as it was.
+    void rangeErrorChangesNothing()
+    {
+        CalcRegisters regs;
+        Outcome out;
+        Watch(regs, out);
+        Press(regs, QStringLiteral("900000000000000 + 900000000000000"));
+        const auto before = std::make_tuple(regs.display(), regs.calcTyping(), regs.calcAcc(), regs.operandHeld(),
+                                            regs.calcPendingOp(), regs.calcArg(), regs.calcResult());
+        regs.CalcOperate(calcOpEquals);
+        QCOMPARE(out.rangeErrors, 1);
+        const auto after = std::make_tuple(regs.display(), regs.calcTyping(), regs.calcAcc(), regs.operandHeld(),
+                                           regs.calcPendingOp(), regs.calcArg(), regs.calcResult());
+        QVERIFY(before == after);
+    }
+
+    void divisionByZeroState()
+    {
+        CalcRegisters regs;
+        Press(regs, QStringLiteral("5 : 0 ="));
+        QCOMPARE(regs.calcPendingOp(), int(calcOpDivide));
+        QVERIFY(!regs.calcTyping());
+        QVERIFY(!regs.operandHeld());
+        QCOMPARE(regs.calcAcc(), 0);
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("integer") << QStringLiteral("12") << true << qint64(120000);
+        QTest::newRow("negative") << QStringLiteral("-1,5") << true << qint64(-15000);
+        QTest::newRow("trailing separator") << QStringLiteral("5,") << true << qint64(50000);
+        QTest::newRow("leading separator") << QStringLiteral(",5") << true << qint64(5000);
+        QTest::newRow("negative half to even") << QStringLiteral("-0,00025") << true << qint64(-2);
+        QTest::newRow("empty") << QString() << false << qint64(0);
+        QTest::newRow("lone minus") << QStringLiteral("-") << false << qint64(0);
+        QTest::newRow("lone separator") << QStringLiteral(",") << false << qint64(0);
+        QTest::newRow("two separators") << QStringLiteral("1,2,3") << false << qint64(0);
+        QTest::newRow("full stop") << QStringLiteral("1.5") << false << qint64(0);
+        QTest::newRow("message") << kDivMessage << false << qint64(0);
+        QTest::newRow("too large") << QStringLiteral("922337203685478") << false << qint64(0);
+        QTest::newRow("largest") << QStringLiteral("922337203685477,5807") << true
+                                 << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest") << QStringLiteral("-922337203685477,5808") << true
+                                  << std::numeric_limits<qint64>::min();
+    }
+
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qint64, value);
+        const std::optional<qint64> v = CalcParse(text);
+        QCOMPARE(v.has_value(), ok);
+        if (ok)
+            QCOMPARE(*v, value);
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("six") << qint64(60000) << QStringLiteral("6");
+        QTest::newRow("third") << qint64(3333) << QStringLiteral("0,3333");
+        QTest::newRow("negative") << qint64(-15000) << QStringLiteral("-1,5");
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("0");
+        QTest::newRow("tiny negative") << qint64(-1) << QStringLiteral("-0,0001");
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << QStringLiteral("922337203685478");
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << QStringLiteral("-922337203685478");
+        // Rounded once at the fifteenth digit, not digit by digit.
+        QTest::newRow("no double rounding") << qint64(1234567890123449) << QStringLiteral("123456789012,345");
+        QTest::newRow("half away from zero") << qint64(1234567890123450) << QStringLiteral("123456789012,345");
+        QTest::newRow("sixteen digits") << qint64(1234567890123455) << QStringLiteral("123456789012,346");
+    }
+
+    void format()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QCOMPARE(CalcFormat(value), text);
+    }
+
+    // ------------------------------------------------------------ the window
+
+    void windowPlacement()
+    {
+        OpenCalculator();
+        QCOMPARE(calcForm->size(), QSize(194, 219));
+        QCOMPARE(calcForm->pos(), QPoint(232, 116));
+        QCOMPARE(calcForm->Memo1->geometry(), QRect(17, 33, 156, 17));
+        QCOMPARE(calcForm->Label1->text(), QStringLiteral("2005,Rulta"));
+        QVERIFY(!calcForm->Label1->isEnabled());
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        QCOMPARE(calcForm->Memo1->palette().color(QPalette::Base), QColor(220, 230, 248));
+        QCOMPARE(Pixel(calcForm, 20, 40), QColor(220, 230, 248)); // the display's background
+        for (int i = 0; i < TcalcForm::kKeys; ++i)
+            QCOMPARE(calcForm->keys[size_t(i)]->geometry(),
+                     QRect(20 + 32 * (i % 5), 80 + 24 * (i / 5), 25, 18));
+    }
+
+    // Every key shows its normal face at its place; pressing shows the pressed face until release.
+    void keyFaces()
+    {
+        OpenCalculator();
+        const QImage faces = LoadPicture(QStringLiteral("calc_keys.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage body = LoadPicture(QStringLiteral("calc_body.png")).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = calcForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor frame(0, 60, 116);
+        for (int i = 0; i < TcalcForm::kKeys; ++i) {
+            const int x = 20 + 32 * (i % 5), y = 80 + 24 * (i / 5);
+            QCOMPARE(shown.pixelColor(x + 2, y + 2), faces.pixelColor(25 * i + 2, 2));
+            QCOMPARE(shown.pixelColor(x + 2, y + 15), faces.pixelColor(25 * i + 2, 15));
+            QCOMPARE(shown.pixelColor(x, y + 9), frame);
+            QCOMPARE(shown.pixelColor(x + 12, y + 17), frame);
+            // Masked corners: the body shows through.
+            QCOMPARE(shown.pixelColor(x, y), body.pixelColor(x, y));
+            QCOMPARE(shown.pixelColor(x + 24, y + 17), body.pixelColor(x + 24, y + 17));
+        }
+        // The normal face is lighter at the top, the pressed one darker.
+        QVERIFY(faces.pixelColor(2, 2).lightness() > faces.pixelColor(2, 18 + 2).lightness());
+
+        for (int i : {0, 8, 17, 19}) {
+            PictureControl *key = calcForm->keys[size_t(i)];
+            const int x = key->x(), y = key->y();
+            QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
+            QCOMPARE(calcForm->shownFace(i), 20 + i);
+            QCOMPARE(Pixel(calcForm, x + 2, y + 2), faces.pixelColor(25 * i + 2, 18 + 2));
+            QCOMPARE(Pixel(calcForm, x + 2, y + 15), faces.pixelColor(25 * i + 2, 18 + 15));
+            QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
+            QCOMPARE(calcForm->shownFace(i), i);
+            QCOMPARE(Pixel(calcForm, x + 2, y + 2), faces.pixelColor(25 * i + 2, 2));
+        }
+        // Any button shows the pressed face, but only a left click acts.
+        const QString before = calcForm->Memo1->text();
+        QTest::mousePress(Key(QStringLiteral("5")), Qt::RightButton, Qt::NoModifier, QPoint(12, 9));
+        QCOMPARE(calcForm->shownFace(6), 26);
+        QTest::mouseRelease(Key(QStringLiteral("5")), Qt::RightButton, Qt::NoModifier, QPoint(12, 9));
+        QCOMPARE(calcForm->shownFace(6), 6);
+        QCOMPARE(calcForm->Memo1->text(), before);
+    }
+
+    // A release away from the key restores its face and does nothing.
+    void releaseOutsideKey()
+    {
+        OpenCalculator();
+        PictureControl *seven = Key(QStringLiteral("7"));
+        QTest::mousePress(seven, Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
+        QTest::mouseRelease(seven, Qt::LeftButton, Qt::NoModifier, QPoint(40, 9));
+        QCOMPARE(calcForm->shownFace(0), 0);
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+    }
+
+    void clicks_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("chain") << QStringLiteral(u"12 + 3 = × 2 =") << QStringLiteral("30");
+        QTest::newRow("fractions") << QStringLiteral(u"1,5 × 1,5 =") << QStringLiteral("2,25");
+        QTest::newRow("division message") << QStringLiteral("5 : 0 =") << kDivMessage;
+        QTest::newRow("reciprocal") << QStringLiteral("3 1/x") << QStringLiteral("0,3333");
+        QTest::newRow("backspace and clear") << QStringLiteral("45 Bk 6 CE 8") << QStringLiteral("8");
+        QTest::newRow("root") << QStringLiteral(u"2 √") << QStringLiteral("1,4142");
+    }
+
+    void clicks()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, display);
+        OpenCalculator();
+        ClickKeys(keys);
+        QCOMPARE(calcForm->Memo1->text(), display);
+    }
+
+    void refusedKeyBeeps()
+    {
+        OpenCalculator();
+        const int before = calcForm->beepCount();
+        ClickKeys(QStringLiteral("7 + 8 = ="));
+        QCOMPARE(calcForm->beepCount(), before + 1);
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("15"));
+    }
+
+    // The caret stays out of the display until the pupil clicks into it.
+    void focusOnOpening()
+    {
+        OpenCalculator();
+        QVERIFY(!calcForm->Memo1->hasFocus());
+        QVERIFY(QApplication::focusWidget() != calcForm->Memo1);
+        QVERIFY(!calcForm->BitBtn_none->isVisible());
+        QTest::keyClicks(calcForm, QStringLiteral("5"));
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        calcForm->CloseScreen();
+        QVERIFY(!calcForm->BitBtn_none->isHidden()); // back for the next opening
+        OpenCalculator();
+        Click(calcForm->Memo1);
+        QVERIFY(calcForm->Memo1->hasFocus());
+    }
+
+    void keyboard_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("digits after the zero") << QStringLiteral("5") << QStringLiteral("05");
+        QTest::newRow("full stop becomes comma") << QStringLiteral("1.5") << QStringLiteral("01,5");
+        QTest::newRow("second separator refused") << QStringLiteral("1,2.3,") << QStringLiteral("01,23");
+        QTest::newRow("letters refused") << QStringLiteral("7abc") << QStringLiteral("07");
+        QTest::newRow("signs and blank refused") << QStringLiteral("-+ 1") << QStringLiteral("01");
+        QTest::newRow("backspace") << QStringLiteral("12\b\b\b") << QString();
+        QTest::newRow("eighteen characters") << QStringLiteral("12345678901234567890") << QStringLiteral("012345678901234567");
+        QTest::newRow("Cyrillic refused") << QStringLiteral(u"б1ю") << QStringLiteral("01");
+    }
+
+    void keyboard()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, display);
+        OpenCalculator();
+        Click(calcForm->Memo1);
+        calcForm->Memo1->end(false);
+        Type(calcForm->Memo1, typed);
+        QCOMPARE(calcForm->Memo1->text(), display);
+    }
+
+    void keyboardRefusesEnterAndPaste()
+    {
+        OpenCalculator();
+        Click(calcForm->Memo1);
+        calcForm->Memo1->end(false);
+        QTest::keyClick(calcForm->Memo1, Qt::Key_Return);
+        QTest::keyClick(calcForm->Memo1, Qt::Key_Enter);
+        QApplication::clipboard()->setText(QStringLiteral("12345678901234567890abc"));
+        QTest::keyClick(calcForm->Memo1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(calcForm->Memo1, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        // Keys without a character edit as in any text box.
+        Type(calcForm->Memo1, QStringLiteral("12"));
+        QTest::keyClick(calcForm->Memo1, Qt::Key_Home);
+        QTest::keyClick(calcForm->Memo1, Qt::Key_Delete);
+        QTest::keyClick(calcForm->Memo1, Qt::Key_Right);
+        Type(calcForm->Memo1, QStringLiteral("9"));
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("192"));
+    }
+
+    // Keyboard editing changes only the text: it counts for the next operation key only while a number is
+    // being typed, and always for the root.
+    void keyboardTextAndRegisters()
+    {
+        OpenCalculator();
+        ClickKeys(QStringLiteral("7"));
+        Click(calcForm->Memo1);
+        calcForm->Memo1->end(false);
+        Type(calcForm->Memo1, QStringLiteral("5"));
+        ClickKeys(QStringLiteral("+ 1 ="));
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("76"));
+
+        calcForm->Memo1->setFocus();
+        calcForm->Memo1->selectAll();
+        Type(calcForm->Memo1, QStringLiteral("16"));
+        ClickKeys(QStringLiteral(u"√"));
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("4"));
+    }
+
+    void emptiedDisplayShowsRangeBox()
+    {
+        OpenCalculator();
+        ClickKeys(QStringLiteral("7"));
+        Click(calcForm->Memo1);
+        calcForm->Memo1->end(false);
+        Type(calcForm->Memo1, QStringLiteral("\b\b"));
+        QCOMPARE(calcForm->Memo1->text(), QString());
+        BoxWatch watch;
+        ClickKeys(QStringLiteral("+"));
+        QCOMPARE(watch.texts, QStringList{kRangeMessage});
+        QCOMPARE(watch.icons.value(0), QMessageBox::Critical);
+        QCOMPARE(calcForm->Memo1->text(), QString());
+        QVERIFY(calcForm->registers().calcTyping());
+        // Still usable: a digit goes on typing, the operation key now reads it.
+        ClickKeys(QStringLiteral("3 + 4 ="));
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("7"));
+        QCOMPARE(watch.texts.size(), 1);
+    }
+
+    void sixteenDigitsShowRangeBox()
+    {
+        OpenCalculator();
+        ClickKeys(QStringLiteral("1234567890123456"));
+        BoxWatch watch;
+        ClickKeys(QStringLiteral("+"));
+        QCOMPARE(watch.texts, QStringList{kRangeMessage});
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("1234567890123456"));
+        QCOMPARE(calcForm->shownFace(13), 13); // the key is up again after the box
+    }
+
+    void rootOfNegativeReported()
+    {
+        OpenCalculator();
+        BoxWatch watch;
+        ClickKeys(QStringLiteral(u"1 − 5 = √"));
+        QCOMPARE(watch.texts.size(), 1);
+        QVERIFY(!watch.texts.first().isEmpty());
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("-4"));
+        QVERIFY(!calcForm->registers().operandHeld());
+        ClickKeys(QStringLiteral("2 + 3 ="));
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("5"));
+        QCOMPARE(watch.texts.size(), 1);
+    }
+
+    // The registers outlive the window; every opening starts from "0" with the pending operation kept.
+    void reopening()
+    {
+        OpenCalculator();
+        ClickKeys(QStringLiteral("7 +"));
+        calcForm->CloseScreen();
+        QCOMPARE(calcForm->registers().calcPendingOp(), int(calcOpPlus));
+        OpenCalculator();
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        const int before = calcForm->beepCount();
+        ClickKeys(QStringLiteral(u"×"));
+        QCOMPARE(calcForm->beepCount(), before + 1);
+        ClickKeys(QStringLiteral("5 : 0 ="));
+        calcForm->CloseScreen();
+        OpenCalculator();
+        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+    }
+
+    void modalFromTheScreens()
+    {
+        bool wasModal = false;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            wasModal = calcForm->isVisible() && calcForm->isModal();
+            shown = calcForm->Memo1->text();
+            calcForm->CloseScreen();
+        });
+        ShowCalculator();
+        QVERIFY(wasModal);
+        QCOMPARE(shown, QStringLiteral("0"));
+        QVERIFY(!calcForm->isVisible());
+    }
+};
+
+QTEST_MAIN(TestCalculator)
+#include "tst_calculator.moc"
