@@ -169,20 +169,37 @@ void Canvas::lineTo(int x, int y)
     if (from == to)
         return;
     if (penWidth_ == 1) {
-        // Bresenham, leaving out the end point.
-        QVector<QPoint> pts;
+        // Bresenham, leaving out the end point. The pixels are filled as whole logical pixels, merged
+        // into runs along a row or a column, so the line stays solid at any device pixel ratio.
         int x0 = from.x(), y0 = from.y();
         const int dx = std::abs(to.x() - x0), sx = x0 < to.x() ? 1 : -1;
         const int dy = -std::abs(to.y() - y0), sy = y0 < to.y() ? 1 : -1;
         int err = dx + dy;
-        pts.reserve(std::max(dx, -dy));
-        while (!(x0 == to.x() && y0 == to.y())) {
-            pts.push_back(QPoint(x0, y0));
+        const QColor color = p_->pen().color(); // also when a caller set the painter's pen itself
+        QRect run(x0, y0, 1, 1);
+        auto extend = [&run](int x, int y) {
+            if (run.height() == 1 && y == run.top() && (x == run.right() + 1 || x == run.left() - 1)) {
+                run = run.united(QRect(x, y, 1, 1));
+                return true;
+            }
+            if (run.width() == 1 && x == run.left() && (y == run.bottom() + 1 || y == run.top() - 1)) {
+                run = run.united(QRect(x, y, 1, 1));
+                return true;
+            }
+            return false;
+        };
+        for (;;) {
             const int e2 = 2 * err;
             if (e2 >= dy) { err += dy; x0 += sx; }
             if (e2 <= dx) { err += dx; y0 += sy; }
+            if (x0 == to.x() && y0 == to.y())
+                break;
+            if (!extend(x0, y0)) {
+                p_->fillRect(run, color);
+                run = QRect(x0, y0, 1, 1);
+            }
         }
-        p_->drawPoints(pts.constData(), int(pts.size()));
+        p_->fillRect(run, color);
         return;
     }
     // Wide pens: the stroke covers the pixels from the start point up to the one before the end point,
