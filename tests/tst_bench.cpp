@@ -1,0 +1,758 @@
+// The experiment bench: painting, chute placement, launches and what the pupil may do meanwhile, and
+// the completion of stages 1 and 2.
+#include "app/errUnit.h"
+#include "app/toolkit.h"
+#include "bench/launchmath.h"
+#include "bench/stolUnit.h"
+#include "calculator/calcUnit.h"
+#include "info/Unit3.h"
+#include "info/oforUnit.h"
+#include "lab/Unit4.h"
+#include "lab/labstate.h"
+#include "lab/ledger.h"
+#include "support/labtest.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <set>
+
+using namespace labtest;
+
+using Offsets = std::array<int, LabState::kLaunches>;
+Q_DECLARE_METATYPE(Offsets)
+
+namespace {
+
+const QColor kNavy = clr::navy;
+const QColor kYellow = clr::yellow;
+const QColor kBlack = clr::black;
+constexpr std::uint32_t kSeed = 12345; // a clock that stands still: offsets 7, 5, 1, 11, 12, 6, 8, 0, 18, 19
+
+void EnterStageOne()
+{
+    Form4->ShowScreen();
+    Click(Form4->etap[0]);
+}
+
+// Drags the chute with the left button from a point on it to where its top edge reaches `top`.
+void DragChuteTo(int top, int sideways = 0)
+{
+    PictureControl *chute = stolForm->lotokImage;
+    const QPoint grab(70, 30);
+    QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, grab);
+    QTest::mouseMove(chute, grab + QPoint(sideways, top - chute->y()));
+    QTest::mouseRelease(chute, Qt::LeftButton, Qt::NoModifier, grab);
+}
+
+void EnterStageTwo()
+{
+    EnterStageOne();
+    DragChuteTo(84);
+    Type(stolForm->Edit1, QStringLiteral("0,2"));
+    Click(stolForm->Image1);
+    Click(Form4->etap[1]);
+}
+
+bool Launch()
+{
+    QSignalSpy ended(stolForm, &TstolForm::flightEnded);
+    Click(stolForm->puskButton);
+    return ended.wait(3000);
+}
+
+// Ten launches made, with the given offsets, as the flights would have left them.
+void PretendLaunches(const Offsets &offsets, int count = 10)
+{
+    labState.landingOffsets = offsets;
+    for (int i = count; i < LabState::kLaunches; ++i)
+        labState.landingOffsets[size_t(i)] = LabState::kFreeSlot;
+    labState.puskCount = count;
+    labState.puskMode = true;
+}
+
+bool IsYellow(const QColor &c)
+{
+    return c.red() > 180 && c.green() > 180 && c.blue() < 100;
+}
+
+bool AnyYellow(const QImage &img, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (IsYellow(img.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+QImage Shot()
+{
+    return stolForm->grab().toImage();
+}
+
+void SaveShot(const char *name)
+{
+    if (qEnvironmentVariableIsSet("LAB2_RENDER"))
+        Shot().save(QString::fromLatin1(name));
+}
+
+// Records every place the ball moves to; can run an action, as a posted event the next pause
+// dispatches, when the ball reaches a given move.
+class BallProbe : public QObject
+{
+public:
+    BallProbe() { stolForm->sharImage->installEventFilter(this); }
+    ~BallProbe() override { stolForm->sharImage->removeEventFilter(this); }
+
+    void at(int move, std::function<void()> action) { actions_[move] = std::move(action); }
+    QList<QPoint> moves;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == stolForm->sharImage && event->type() == QEvent::Move) {
+            moves.append(stolForm->sharImage->pos());
+            if (auto it = actions_.find(int(moves.size())); it != actions_.end())
+                QMetaObject::invokeMethod(this, it->second, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::map<int, std::function<void()>> actions_;
+};
+
+QPoint At(const launch::Frame &f)
+{
+    return {f.left, f.top};
+}
+
+struct Snapshot
+{
+    LabState state;
+    QStringList ledger;
+    QStringList screens;
+    QString answer;
+    QPoint chute, ball;
+
+    static Snapshot Take()
+    {
+        return {labState, resultsLedger.lines(), VisibleScreens(), stolForm->Edit1->text(),
+                stolForm->lotokImage->pos(), stolForm->sharImage->pos()};
+    }
+    bool operator==(const Snapshot &o) const
+    {
+        const LabState &a = state, &b = o.state;
+        return a.etapCount == b.etapCount && a.puskCount == b.puskCount && a.puskMode == b.puskMode &&
+               a.fallHeight == b.fallHeight && a.fallTime == b.fallTime && a.meanRange == b.meanRange &&
+               a.startSpeed == b.startSpeed && a.landingOffsets == b.landingOffsets && ledger == o.ledger &&
+               screens == o.screens && answer == o.answer && chute == o.chute && ball == o.ball;
+    }
+};
+
+} // namespace
+
+class TestBench : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitProgram(); }
+    void init()
+    {
+        SetInstantPauses(true);
+        BackToStart();
+        stolForm->launchRandom().setSeedSource([] { return kSeed; });
+    }
+    void cleanup() { SetInstantPauses(true); }
+
+    // ------------------------------------------------------------ layout and painting
+
+    void stageOnePainting()
+    {
+        EnterStageOne();
+        QVERIFY(stolForm->isVisible());
+        QCOMPARE(stolForm->size(), QSize(800, 600));
+        SaveShot("/tmp/bench1.png");
+        const QImage img = Shot();
+        for (const QPoint p : {QPoint(0, 0), QPoint(799, 0), QPoint(0, 599), QPoint(799, 599), QPoint(400, 0)})
+            QCOMPARE(img.pixelColor(p), kYellow);
+        QCOMPARE(img.pixelColor(1, 1), kNavy);
+        // The frame round the calculator link, right and bottom edges exclusive.
+        for (const QPoint p : {QPoint(420, 258), QPoint(601, 258), QPoint(500, 244), QPoint(500, 271)})
+            QCOMPARE(img.pixelColor(p), kYellow);
+        QCOMPARE(img.pixelColor(500, 272), kNavy);
+        QCOMPARE(img.pixelColor(602, 258), kNavy);
+        // Instruction lines at their rows; line 10 ("t = ... сек") is never painted.
+        QVERIFY(AnyYellow(img, QRect(300, 30, 300, 18)));
+        QVERIFY(AnyYellow(img, QRect(300, 279, 300, 18)));
+        QVERIFY(AnyYellow(img, QRect(300, 378, 300, 18)));
+        QVERIFY(!AnyYellow(img, QRect(300, 302, 310, 75)));
+        QVERIFY(!AnyYellow(img, QRect(300, 10, 490, 19)));
+        // No range table in stage 1.
+        QCOMPARE(img.pixelColor(280, 200), kNavy);
+        QCOMPARE(img.pixelColor(500, 215), kNavy);
+        // Pictures at their places: formula, sheet, box rim and front, rulers, the ball on the chute.
+        QVERIFY(stolForm->f1Image->isVisible());
+        QVERIFY(!stolForm->puskButton->isVisible());
+        const QImage f1 = stolForm->f1Image->picture();
+        QCOMPARE(f1.size(), QSize(106, 35));
+        QCOMPARE(img.pixelColor(456 + 20, 136 + 17), f1.pixelColor(20, 17));
+        const QImage sheet = Form3->listImage->picture();
+        QCOMPARE(img.pixelColor(512 + 60, 472 + 20), sheet.pixelColor(60, 20));
+        const QImage front = stolForm->penalImage->picture();
+        QCOMPARE(front.size(), QSize(130, 47));
+        QCOMPARE(img.pixelColor(652 + 65, 475 + 25), front.pixelColor(65, 25));
+        const QImage rim = stolForm->Image2->picture();
+        QCOMPARE(rim.size(), QSize(130, 11));
+        QCOMPARE(img.pixelColor(652 + 120, 464 + 8), rim.pixelColor(120, 8));
+        QCOMPARE(img.pixelColor(30 + 15, 10 + 200), Form3->vlinImage->picture().pixelColor(15, 200));
+        QCOMPARE(img.pixelColor(200 + 300, 510 + 5), Form3->glinImage->picture().pixelColor(300, 5));
+        QCOMPARE(img.pixelColor(172 + 16, 476 + 16), Form3->sharImage->picture().pixelColor(16, 16));
+        QCOMPARE(stolForm->tochImage->picture().size(), QSize(4, 3));
+        QCOMPARE(stolForm->tolImage->picture().size(), QSize(4, 15));
+        QCOMPARE(stolForm->Label2->text(), QStringLiteral("0"));
+        QCOMPARE(stolForm->Label2->pos(), QPoint(134, 468));
+    }
+
+    void stageTwoPainting()
+    {
+        EnterStageTwo();
+        QVERIFY(stolForm->isVisible());
+        QVERIFY(!stolForm->f1Image->isVisible());
+        QVERIFY(stolForm->puskButton->isVisible());
+        QCOMPARE(stolForm->puskButton->geometry(), QRect(604, 64, 73, 25));
+        QCOMPARE(stolForm->Edit1->text(), QString());
+        const QImage img = Shot();
+        // The range table: outline, divider, eleven verticals, an empty value row.
+        for (const QPoint p : {QPoint(280, 200), QPoint(740, 200), QPoint(500, 175), QPoint(500, 235),
+                               QPoint(500, 215), QPoint(322, 225), QPoint(700, 225), QPoint(740, 175)})
+            QCOMPARE(img.pixelColor(p), kYellow);
+        QCOMPARE(img.pixelColor(500, 225), kNavy);
+        QCOMPARE(img.pixelColor(720, 225), kNavy);
+        QCOMPARE(img.pixelColor(741, 200), kNavy);
+        QCOMPARE(img.pixelColor(500, 236), kNavy);
+        QVERIFY(AnyYellow(img, QRect(285, 185, 10, 20))); // "L" of the first cell
+        QVERIFY(AnyYellow(img, QRect(712, 188, 24, 14))); // "ср,м"
+        QVERIFY(AnyYellow(img, QRect(300, 30, 300, 18)));
+        QVERIFY(AnyYellow(img, QRect(300, 273, 300, 18)));
+        QVERIFY(!AnyYellow(img, QRect(300, 66, 400, 28))); // the empty line at 96 and the gap above it
+        QCOMPARE(img.pixelColor(420, 258), kYellow);
+    }
+
+    void showingAgainRecopiesThePictures()
+    {
+        EnterStageOne();
+        DragChuteTo(200);
+        stolForm->sharImage->setPicture(QImage());
+        stolForm->CloseScreen();
+        stolForm->ShowScreen();
+        QCOMPARE(stolForm->sharImage->picture(), Form3->sharImage->picture());
+        QCOMPARE(stolForm->sharImage->size(), QSize(33, 33));
+        QCOMPARE(stolForm->lotokImage->size(), QSize(140, 59));
+        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, 200));
+        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 199));
+    }
+
+    void calculatorLinkOpensAndReturns()
+    {
+        EnterStageOne();
+        bool cameUp = false;
+        QTimer::singleShot(20, [&] {
+            cameUp = calcForm->isVisible();
+            calcForm->CloseScreen();
+        });
+        Click(stolForm->Label1);
+        QVERIFY(cameUp);
+        QVERIFY(stolForm->isVisible());
+        QVERIFY(!calcForm->isVisible());
+    }
+
+    // ------------------------------------------------------------ chute placement
+
+    void drag_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("millimetres");
+        QTest::newRow("84") << 84 << 84 << 196;
+        QTest::newRow("83") << 83 << 83 << 196;
+        QTest::newRow("85") << 85 << 85 << 196;
+        QTest::newRow("475") << 475 << 475 << 0;
+        QTest::newRow("473") << 473 << 473 << 2;
+        QTest::newRow("471") << 471 << 471 << 2;
+        QTest::newRow("10") << 10 << 10 << 233;
+        QTest::newRow("476") << 476 << 476 << 0;
+        QTest::newRow("past the top") << -200 << 10 << 233;
+        QTest::newRow("past the table") << 700 << 476 << 0;
+    }
+    void drag()
+    {
+        QFETCH(int, target);
+        QFETCH(int, top);
+        QFETCH(int, millimetres);
+        EnterStageOne();
+        DragChuteTo(300); // from somewhere else, so the table's own 476 is a move too
+        DragChuteTo(target);
+        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, top));
+        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, top - 1));
+        QCOMPARE(stolForm->Label2->pos(), QPoint(134, top - 8));
+        QCOMPARE(labState.fallHeight, millimetres / 1000.0);
+        QVERIFY(!stolForm->dragActive());
+        QCOMPARE(stolForm->Label2->text(), QStringLiteral("0"));
+    }
+
+    void dragFollowsThePointerInSteps()
+    {
+        EnterStageOne();
+        PictureControl *chute = stolForm->lotokImage;
+        QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, QPoint(20, 40));
+        QTest::mouseMove(chute, QPoint(20, 40 - 100)); // leaves the picture: the chute still follows
+        QCOMPARE(chute->y(), 376);
+        QTest::mouseMove(chute, QPoint(500, 40 - 50)); // sideways parts are ignored
+        QCOMPARE(chute->pos(), QPoint(60, 326));
+        QTest::mouseRelease(chute, Qt::LeftButton, Qt::NoModifier, QPoint(20, 40));
+        QTest::mouseMove(chute, QPoint(20, 0)); // no button: no drag
+        QCOMPARE(chute->y(), 326);
+        QCOMPARE(labState.fallHeight, 0.075);
+    }
+
+    void sidewaysMoveChangesNothing()
+    {
+        EnterStageOne();
+        DragChuteTo(200);
+        const double height = labState.fallHeight;
+        DragChuteTo(200, 300);
+        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, 200));
+        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 199));
+        QCOMPARE(labState.fallHeight, height);
+    }
+
+    void stageTwoRefusesTheDrag()
+    {
+        EnterStageTwo();
+        const QPoint chute = stolForm->lotokImage->pos(), ball = stolForm->sharImage->pos();
+        DragChuteTo(300);
+        QCOMPARE(stolForm->lotokImage->pos(), chute);
+        QCOMPARE(stolForm->sharImage->pos(), ball);
+        QCOMPARE(labState.fallHeight, 0.196);
+    }
+
+    // ------------------------------------------------------------ launches
+
+    void oneLaunchFramesAndMark()
+    {
+        EnterStageTwo();
+        QCOMPARE(labState.puskMode, true);
+        QCOMPARE(labState.landingOffsets, (Offsets{50, 50, 50, 50, 50, 50, 50, 50, 50, 50}));
+        QList<int> rod;
+        QList<QColor> rodTop, rodRight;
+        connect(stolForm, &TstolForm::rodFramePut, this, [&](int x) {
+            rod << x;
+            const QImage img = Shot();
+            rodTop << img.pixelColor(x, 84 + 10);
+            rodRight << img.pixelColor(x + 2, 84 + 12);
+        });
+        BallProbe probe;
+        QString counterInFlight;
+        bool readyInFlight = true;
+        probe.at(3, [&] {
+            counterInFlight = stolForm->Label2->text();
+            readyInFlight = labState.puskMode;
+        });
+        probe.at(20, [] { SaveShot("/tmp/bench3.png"); });
+        QVERIFY(Launch());
+        disconnect(stolForm, &TstolForm::rodFramePut, this, nullptr);
+
+        const std::vector<int> pusher = launch::PusherFrames();
+        QCOMPARE(rod, QList<int>(pusher.begin(), pusher.end()));
+        for (int i = 0; i < rod.size(); ++i) {
+            QCOMPARE(rodTop[i], QColor(192, 192, 192)); // drawn over the chute's tube
+            QCOMPARE(rodRight[i], kNavy);
+        }
+        QCOMPARE(counterInFlight, QStringLiteral("1"));
+        QVERIFY(!readyInFlight);
+
+        const int a = 7; // first draw of the seed
+        QCOMPARE(labState.landingOffsets[0], a);
+        QCOMPARE(labState.puskCount, 1);
+        QVERIFY(labState.puskMode);
+        QList<QPoint> expected;
+        for (const launch::Frame &f : launch::FlightFrames(84, a))
+            expected << At(f);
+        expected << At(launch::LandingPlace(a));
+        for (const launch::Frame &f : launch::BounceFrames(a))
+            expected << At(f);
+        expected << QPoint(172, 84);
+        // The first frame takes the ball from where the drag left it (a pixel up) down onto the chute.
+        QCOMPARE(probe.moves, expected);
+
+        const QImage img = Shot();
+        const launch::Frame mark = launch::LandingMarkPlace(a);
+        QCOMPARE(mark.left, 540 + 4 * a);
+        QCOMPARE(img.pixelColor(mark.left + 1, 505), kBlack);
+        QCOMPARE(img.pixelColor(mark.left, 506), kBlack);
+        QCOMPARE(img.pixelColor(mark.left + 3, 506), kBlack);
+        QVERIFY(img.pixelColor(mark.left, 505) != kBlack); // the rounded corner shows the sheet
+        // The rod stays where its last frames left it: grey up to the tube's mouth, navy past it.
+        QCOMPARE(img.pixelColor(140, 94), QColor(192, 192, 192));
+        QCOMPARE(img.pixelColor(156, 94), QColor(192, 192, 192));
+        QCOMPARE(img.pixelColor(158, 94), kNavy);
+        QCOMPARE(stolForm->focusWidget(), stolForm->Edit1);
+    }
+
+    void tenLaunchesLeaveTenMarks()
+    {
+        EnterStageTwo();
+        QVERIFY(stolForm->Edit1->text().isEmpty());
+        for (int i = 1; i <= 10; ++i) {
+            QVERIFY(Launch());
+            QCOMPARE(labState.puskCount, i);
+            QCOMPARE(stolForm->Label2->text(), QString::number(i));
+        }
+        const Offsets offsets = labState.landingOffsets;
+        QCOMPARE(offsets, (Offsets{7, 5, 1, 11, 12, 6, 8, 0, 18, 19}));
+        QCOMPARE(std::set<int>(offsets.begin(), offsets.end()).size(), size_t(10));
+        // After the tenth the ball stays in the box.
+        QCOMPARE(stolForm->sharImage->pos(), QPoint(670 + 4 * offsets[9], 468));
+        stolForm->repaint(); // the marks are not part of the painting, and survive it
+        SaveShot("/tmp/bench2.png");
+        QImage img = Shot();
+        for (int a = 0; a < 20; ++a) {
+            const bool made = std::find(offsets.begin(), offsets.end(), a) != offsets.end();
+            QCOMPARE(img.pixelColor(541 + 4 * a, 506) == kBlack, made);
+        }
+
+        // The eleventh click does nothing at all.
+        QSignalSpy rod(stolForm, &TstolForm::rodFramePut);
+        Click(stolForm->puskButton);
+        QCOMPARE(rod.count(), 0);
+        QVERIFY(!stolForm->Timer1->isActive());
+        QCOMPARE(labState.puskCount, 10);
+        QCOMPARE(labState.landingOffsets, offsets);
+
+        // A tick left over from an earlier request only says so.
+        const QStringList said = MessageWatch::During([] { stolForm->Timer1Timer(); });
+        QCOMPARE(said, QStringList{QStringLiteral(u"Сделано 10 бросков")});
+        QVERIFY(labState.puskMode);
+        QCOMPARE(labState.puskCount, 10);
+        QCOMPARE(labState.landingOffsets, offsets);
+
+        // The marks go with the next preparation of the launches.
+        stolForm->PrepareLaunches();
+        QCoreApplication::processEvents();
+        img = Shot();
+        QVERIFY(img.pixelColor(541 + 4 * offsets[0], 506) != kBlack);
+    }
+
+    void aLowChuteRisesToTheSheet()
+    {
+        EnterStageOne();
+        DragChuteTo(470);
+        Type(stolForm->Edit1, QStringLiteral("0,05"));
+        Click(stolForm->Image1);
+        Click(Form4->etap[1]);
+        BallProbe probe;
+        QVERIFY(Launch());
+        QCOMPARE(probe.moves.at(0), QPoint(172, 470));
+        QCOMPARE(probe.moves.at(1), QPoint(182, 470 + launch::FlightDrop(470, 7, 10)));
+        QCOMPARE(probe.moves.at(37), QPoint(172 + 370, 470 + launch::FlightDrop(470, 7, 370)));
+        QVERIFY(probe.moves.at(37).y() < 470); // it has risen on its way to the sheet
+        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 470));
+    }
+
+    void secondClickDuringAFlightIsDropped()
+    {
+        EnterStageTwo();
+        SetInstantPauses(false); // real time: the flight outlasts the second request's tick
+        QSignalSpy rod(stolForm, &TstolForm::rodFramePut);
+        BallProbe probe;
+        probe.at(5, [] { Click(stolForm->puskButton); });
+        QVERIFY(Launch());
+        QCOMPARE(rod.count(), 72); // both pusher animations played
+        QTest::qWait(120);
+        QCOMPARE(labState.puskCount, 1);
+        QVERIFY(labState.puskMode);
+        QVERIFY(!stolForm->Timer1->isActive());
+        QCOMPARE(labState.landingOffsets[1], LabState::kFreeSlot);
+    }
+
+    void clickAfterTheFlightEndedStartsTheNext()
+    {
+        EnterStageTwo();
+        // With no real waiting the flight is over before the second request's tick comes.
+        BallProbe probe;
+        probe.at(5, [] { Click(stolForm->puskButton); });
+        QSignalSpy ended(stolForm, &TstolForm::flightEnded);
+        Click(stolForm->puskButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 3000);
+        QCOMPARE(labState.puskCount, 2);
+    }
+
+    void secondClickDuringThePusherAnimation()
+    {
+        EnterStageTwo();
+        QList<int> frames;
+        bool clicked = false;
+        connect(stolForm, &TstolForm::rodFramePut, this, [&](int x) {
+            frames << x;
+            if (frames.size() == 5 && !clicked) {
+                clicked = true;
+                QMetaObject::invokeMethod(
+                    stolForm, [] { Click(stolForm->puskButton); }, Qt::QueuedConnection);
+            }
+        });
+        QSignalSpy ended(stolForm, &TstolForm::flightEnded);
+        Click(stolForm->puskButton);
+        disconnect(stolForm, &TstolForm::rodFramePut, this, nullptr);
+        const std::vector<int> p = launch::PusherFrames();
+        QList<int> expected(p.begin(), p.begin() + 5);
+        expected << QList<int>(p.begin(), p.end()) << QList<int>(p.begin() + 5, p.end());
+        QCOMPARE(frames, expected); // the second runs whole at once, then the first resumes
+        QVERIFY(stolForm->Timer1->isActive());
+        QVERIFY(ended.wait(3000));
+        QCOMPARE(labState.puskCount, 1);
+    }
+
+    void daleeDuringAFlightIsIgnored()
+    {
+        EnterStageTwo();
+        PretendLaunches({0, 1, 2, 3, 4, 5, 6, 8, 9, 50}, 9);
+        stolForm->Edit1->setText(QStringLiteral("0,2"));
+        BallProbe probe;
+        QStringList inFlight;
+        QStringList screensInFlight;
+        int ledgerInFlight = -1;
+        probe.at(10, [&] {
+            inFlight = MessageWatch::During([] { Click(stolForm->Image1); });
+            screensInFlight = VisibleScreens();
+            ledgerInFlight = resultsLedger.count();
+        });
+        QVERIFY(Launch()); // the tenth
+        QCOMPARE(inFlight, QStringList());
+        QVERIFY(screensInFlight.contains(QStringLiteral("stolForm")));
+        QCOMPARE(ledgerInFlight, 8);
+        QCOMPARE(labState.puskCount, 10);
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        QCOMPARE(resultsLedger.count(), 12);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
+    }
+
+    void typingDuringFlights()
+    {
+        EnterStageTwo();
+        BallProbe probe;
+        probe.at(4, [] { Type(stolForm->Edit1, QStringLiteral("0,")); });
+        probe.at(30, [] { Type(stolForm->Edit1, QStringLiteral("21")); });
+        QVERIFY(Launch());
+        QCOMPARE(stolForm->Edit1->text(), QStringLiteral("0,21"));
+    }
+
+    void calculatorHoldsTheFlight()
+    {
+        EnterStageTwo();
+        BallProbe probe;
+        int movesWhenOpened = -1, movesBeforeClose = -1;
+        bool modal = false;
+        probe.at(6, [&] {
+            QTimer::singleShot(10, [&] {
+                modal = calcForm->isVisible();
+                movesWhenOpened = int(probe.moves.size());
+            });
+            QTimer::singleShot(80, [&] {
+                movesBeforeClose = int(probe.moves.size());
+                calcForm->CloseScreen();
+            });
+            Click(stolForm->Label1);
+        });
+        QVERIFY(Launch());
+        QVERIFY(modal);
+        QCOMPARE(movesWhenOpened, 6);
+        QCOMPARE(movesBeforeClose, 6); // nothing moved while the calculator was up
+        QVERIFY(probe.moves.size() > 60); // and the flight went on to its end afterwards
+        QCOMPARE(labState.puskCount, 1);
+    }
+
+    void resetDuringAFlightStopsIt()
+    {
+        EnterStageTwo();
+        BallProbe probe;
+        probe.at(8, [] { Form4->start_lb(); });
+        QSignalSpy ended(stolForm, &TstolForm::flightEnded);
+        Click(stolForm->puskButton);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.moves.size() >= 9, 3000);
+        QTest::qWait(30);
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(probe.moves.size(), 9); // the reset's own move home, then nothing
+        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 476));
+        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, 476));
+        QVERIFY(!labState.puskMode);
+        QCOMPARE(labState.puskCount, 0);
+        QVERIFY(!stolForm->puskButton->isVisible());
+    }
+
+    // ------------------------------------------------------------ stage completion
+
+    void stageOneChecksInOrder()
+    {
+        EnterStageOne();
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+                 QStringList{QStringLiteral(u"Не введено расчетное время падения")});
+        Type(stolForm->Edit1, QStringLiteral("0,2"));
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+                 QStringList{QStringLiteral(u"Не установлен лоток с шариком")});
+        DragChuteTo(475); // half a millimetre is no height
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+                 QStringList{QStringLiteral(u"Не установлен лоток с шариком")});
+        QCOMPARE(resultsLedger.count(), 0);
+        QVERIFY(stolForm->isVisible());
+    }
+
+    void stageOneLedger_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("196 mm") << 84 << QStringLiteral("0,2")
+                                << QStringList{u"высота падения шарика,м"_qs, "0,196", "0,001", "",
+                                               u"время падения шарика,с"_qs, "0,200", "0,020", "0,2"};
+        QTest::newRow("highest") << 10 << QStringLiteral("0,22")
+                                 << QStringList{u"высота падения шарика,м"_qs, "0,233", "0,001", "",
+                                                u"время падения шарика,с"_qs, "0,218", "0,022", "0,22"};
+    }
+    void stageOneLedger()
+    {
+        QFETCH(int, top);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, lines);
+        EnterStageOne();
+        DragChuteTo(top);
+        Type(stolForm->Edit1, answer);
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        QCOMPARE(resultsLedger.lines(), lines);
+        QCOMPARE(labState.fallTime, launch::FallTimeSeconds(labState.fallHeight));
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
+    }
+
+    void stageTwoChecksInOrder()
+    {
+        EnterStageTwo();
+        PretendLaunches({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 9);
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+                 QStringList{QStringLiteral(u"Сделано менее 10 бросков")});
+        Type(stolForm->Edit1, QStringLiteral("0,2"));
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+                 QStringList{QStringLiteral(u"Сделано менее 10 бросков")});
+        stolForm->Edit1->clear();
+        PretendLaunches({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+                 QStringList{QStringLiteral(u"Не введена средняя дальность полета")});
+        labState.puskMode = false; // a ball in flight: no message at all
+        Type(stolForm->Edit1, QStringLiteral("0,2"));
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        QCOMPARE(resultsLedger.count(), 8);
+        QVERIFY(stolForm->isVisible());
+    }
+
+    void stageTwoLedger_data()
+    {
+        QTest::addColumn<Offsets>("offsets");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("0 to 9") << Offsets{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "0,199" << "0,028";
+        QTest::newRow("10 to 19") << Offsets{10, 11, 12, 13, 14, 15, 16, 17, 18, 19} << "0,219" << "0,031";
+        QTest::newRow("sum 46") << Offsets{0, 1, 2, 3, 4, 5, 6, 7, 8, 10} << "0,199" << "0,028";
+    }
+    void stageTwoLedger()
+    {
+        QFETCH(Offsets, offsets);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        EnterStageTwo();
+        PretendLaunches(offsets);
+        Type(stolForm->Edit1, QStringLiteral("0,21"));
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        QCOMPARE(resultsLedger.lines().mid(8),
+                 (QStringList{u"средняя дальность полета,м"_qs, value, error, QStringLiteral("0,21")}));
+        QCOMPARE(labState.meanRange, launch::MeanRangeMetres(offsets));
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
+    }
+
+    void aRefusalChangesNothing()
+    {
+        EnterStageOne();
+        DragChuteTo(84);
+        Snapshot before = Snapshot::Take();
+        MessageWatch::During([] { Click(stolForm->Image1); }); // no answer
+        QVERIFY(Snapshot::Take() == before);
+
+        Type(stolForm->Edit1, QStringLiteral("0,2"));
+        Click(stolForm->Image1);
+        Click(Form4->etap[1]);
+        PretendLaunches({3, 1, 4, 15, 9, 2, 6, 5, 50, 50}, 8);
+        Type(stolForm->Edit1, QStringLiteral("0,2"));
+        before = Snapshot::Take();
+        MessageWatch::During([] { Click(stolForm->Image1); }); // eight launches
+        QVERIFY(Snapshot::Take() == before);
+    }
+
+    void workPlanResetPutsTheBenchBack()
+    {
+        EnterStageTwo();
+        QVERIFY(Launch());
+        Form4->start_lb();
+        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, 476));
+        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 476));
+        QCOMPARE(stolForm->Label2->pos(), QPoint(134, 468));
+        QCOMPARE(stolForm->Label2->text(), QStringLiteral("0"));
+        QVERIFY(stolForm->Edit1->isVisibleTo(stolForm));
+        QVERIFY(stolForm->Edit1->text().isEmpty());
+        QVERIFY(!stolForm->puskButton->isVisibleTo(stolForm));
+        QVERIFY(stolForm->f1Image->isVisibleTo(stolForm));
+        QVERIFY(stolForm->Label1->isVisibleTo(stolForm));
+        QCOMPARE(labState.landingOffsets[0], 7); // the reset leaves the offsets alone
+        QCoreApplication::processEvents();
+        QVERIFY(Shot().pixelColor(541 + 4 * 7, 506) != kBlack); // and takes the marks away
+    }
+
+    // ------------------------------------------------------------ a whole run of both stages
+
+    void bothStagesByMouseAndKeys()
+    {
+        stolForm->launchRandom().setSeedSource({}); // the real clock
+        oforForm->ShowScreen();
+        Click(oforForm->Image2);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
+        Click(Form4->etap[0]);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
+        DragChuteTo(84);
+        stolForm->Edit1->setFocus();
+        Type(stolForm->Edit1, QStringLiteral("0.2")); // a full stop arrives as the comma
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
+        QCOMPARE(resultsLedger.count(), 8);
+        QCOMPARE(resultsLedger.line(7), QStringLiteral("0,2"));
+
+        Click(Form4->etap[1]);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(Launch());
+        const Offsets offsets = labState.landingOffsets;
+        QCOMPARE(std::set<int>(offsets.begin(), offsets.end()).size(), size_t(10));
+        QVERIFY(*std::max_element(offsets.begin(), offsets.end()) < 20);
+        QVERIFY(*std::min_element(offsets.begin(), offsets.end()) >= 0);
+        Type(stolForm->Edit1, QStringLiteral("0,21"));
+        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
+        QCOMPARE(resultsLedger.count(), 12);
+        QCOMPARE(resultsLedger.line(8), QStringLiteral(u"средняя дальность полета,м"));
+        const int mm = launch::MeanRangeMillimetres(offsets);
+        QVERIFY(mm >= 199 && mm <= 219);
+        QCOMPARE(resultsLedger.line(9), QStringLiteral("0,%1").arg(mm));
+        QCOMPARE(resultsLedger.line(11), QStringLiteral("0,21"));
+        QCOMPARE(labState.etapCount, 2);
+    }
+};
+
+QTEST_MAIN(TestBench)
+#include "tst_bench.moc"
