@@ -1,0 +1,94 @@
+// Launches: ten launches of stage 2 in real time (the pusher, the 50 ms delay, the flight and the
+// bounce with their real pauses), measuring the processor time the process spends against the wall
+// time. The pauses must sleep, not spin. Runs offscreen unless a platform is set.
+//   bench_launches [RUNS]
+#include "app/screenset.h"
+#include "app/startup.h"
+#include "bench/stolUnit.h"
+#include "info/Unit1.h"
+#include "lab/Unit4.h"
+#include "lab/labstate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+
+namespace {
+
+// The offscreen platform tells about every raise it cannot honour; that is noise here.
+QtMessageHandler g_previousHandler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Stage 1 done with the chute at 196 mm, stage 2 open: as the pupil leaves it.
+void OpenLaunches()
+{
+    Form4->start_lb();
+    Form4->ShowScreen();
+    Form4->etapClick(1);
+    stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
+    stolForm->lotokImageMouseMove(QPoint(70, 30 - (476 - 84)));
+    stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
+    stolForm->Edit1->setText(QStringLiteral("0,2"));
+    stolForm->Image1Click();
+    Form4->etapClick(2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_previousHandler = qInstallMessageHandler(QuietHandler);
+    QApplication app(argc, argv);
+    PrepareApplication();
+    CreateScreens();
+    Form1->ShowScreen();
+    Form1->ballRolling = false; // the title's strip is not what is measured here
+    QCoreApplication::processEvents();
+
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::printf("ten launches in real time, %d runs (platform %s)\n", runs, qgetenv("QT_QPA_PLATFORM").constData());
+    double worstShare = 0;
+    for (int run = 0; run < runs; ++run) {
+        OpenLaunches();
+        QCoreApplication::processEvents();
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu0 = CpuSeconds();
+        for (int i = 0; i < LabState::kLaunches; ++i) {
+            QEventLoop landed;
+            QObject::connect(stolForm, &TstolForm::flightEnded, &landed, &QEventLoop::quit);
+            stolForm->puskButtonClick(); // the pusher; its tick starts the flight inside the loop below
+            landed.exec();
+        }
+        const double cpu = CpuSeconds() - cpu0;
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        const double share = cpu / seconds;
+        worstShare = std::max(worstShare, share);
+        std::printf("  run %d: %2d launches in %6.2f s wall (%.3f s each), %5.3f s processor: %4.1f %% of a core\n",
+                    run + 1, labState.puskCount, seconds, seconds / LabState::kLaunches, cpu, share * 100);
+    }
+    std::printf("  worst %.1f %% of a core (target < 20 %%), one launch about 0.7 s or more\n", worstShare * 100);
+    DestroyScreens();
+    return 0;
+}
