@@ -86,6 +86,7 @@ public:
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 texts << box->text();
                 icons << box->icon();
+                buttons << int(box->buttons().size());
                 box->done(QMessageBox::Ok);
             }
         });
@@ -93,6 +94,7 @@ public:
     }
     QStringList texts;
     QList<QMessageBox::Icon> icons;
+    QList<int> buttons;
 
 private:
     QTimer timer_;
@@ -532,6 +534,7 @@ private slots:
         ClickKeys(QStringLiteral("+"));
         QCOMPARE(watch.texts, QStringList{kRangeMessage});
         QCOMPARE(watch.icons.value(0), QMessageBox::Critical);
+        QCOMPARE(watch.buttons.value(0), 1);
         QCOMPARE(calcForm->Memo1->text(), QString());
         QVERIFY(calcForm->registers().calcTyping());
         // Still usable: a digit goes on typing, the operation key now reads it.
