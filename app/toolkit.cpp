@@ -321,7 +321,9 @@ void TerminateApplication()
     if (g_terminateHook)
         g_terminateHook();
     else
-        QCoreApplication::quit();
+        // exit, not quit: quit first asks every visible window to close, and the screens refuse a close
+        // (they hide instead), which would cancel the request.
+        QCoreApplication::exit(0);
 }
 
 bool ApplicationTerminating()
