@@ -143,6 +143,17 @@ void Canvas::rectangle(int left, int top, int right, int bottom)
     // The outline covers columns left .. right-1 and rows top .. bottom-1.
     if (p_->brush().style() != Qt::NoBrush)
         p_->fillRect(QRect(left, top, right - left, bottom - top), p_->brush());
+    if (p_->pen().style() == Qt::NoPen)
+        return;
+    if (penWidth_ == 1) {
+        // Whole logical pixels, so the outline keeps its weight at any device pixel ratio.
+        const QColor color = p_->pen().color();
+        p_->fillRect(QRect(left, top, right - left, 1), color);
+        p_->fillRect(QRect(left, bottom - 1, right - left, 1), color);
+        p_->fillRect(QRect(left, top, 1, bottom - top), color);
+        p_->fillRect(QRect(right - 1, top, 1, bottom - top), color);
+        return;
+    }
     const QBrush savedBrush = p_->brush();
     p_->setBrush(Qt::NoBrush);
     p_->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
@@ -153,6 +164,20 @@ void Canvas::roundRect(int left, int top, int right, int bottom, int ellipseW, i
 {
     if (right <= left || bottom <= top)
         return;
+    if (penWidth_ == 1 && ellipseW <= 6 && ellipseH <= 6 && right - left > 4 && bottom - top > 4) {
+        // Small corners: straight edges stopping two pixels short of each corner, joined by one pixel
+        // on the diagonal, in whole logical pixels like the plain rectangle.
+        const QColor color = p_->pen().color();
+        const int r = right - 1, b = bottom - 1;
+        p_->fillRect(QRect(left + 2, top, r - left - 3, 1), color);
+        p_->fillRect(QRect(left + 2, b, r - left - 3, 1), color);
+        p_->fillRect(QRect(left, top + 2, 1, b - top - 3), color);
+        p_->fillRect(QRect(r, top + 2, 1, b - top - 3), color);
+        for (const QPoint corner : {QPoint(left + 1, top + 1), QPoint(r - 1, top + 1), QPoint(left + 1, b - 1),
+                                    QPoint(r - 1, b - 1)})
+            p_->fillRect(QRect(corner, QSize(1, 1)), color);
+        return;
+    }
     p_->drawRoundedRect(QRectF(left, top, right - left - 1, bottom - top - 1), ellipseW / 2.0, ellipseH / 2.0);
 }
 
