@@ -78,13 +78,24 @@ void TfinalForm::FormDestroy()
 
 void TfinalForm::FormPaint(Canvas &c)
 {
+    // Texts are laid out only where the repaint reaches: the bounce repaints its column 12 times a
+    // second, and that column touches neither the headings nor the table.
+    QPainter &p = c.painter();
+    const QRect dirty = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : rect();
+    const bool headings = dirty.intersects(QRect(255, 75, screenWidth, 90));
+    const bool table = dirty.bottom() >= 165;
+
     PaintBackgroundStep(c);
-    c.setFont(kFace, 26, clr::yellow);
-    c.textOut(260, 80, QStringLiteral(u"Лабораторная работа завершена."));
-    c.setFontSize(14);
-    c.textOut(260, 130, QStringLiteral(u"Сверьте ваши расчеты с истинными размерами:"));
+    if (headings) {
+        c.setFont(kFace, 26, clr::yellow);
+        c.textOut(260, 80, QStringLiteral(u"Лабораторная работа завершена."));
+        c.setFontSize(14);
+        c.textOut(260, 130, QStringLiteral(u"Сверьте ваши расчеты с истинными размерами:"));
+    }
     c.draw(kBoyLeft, kBoyTop, Image1->drawable());
     PaintBorderStep(c);
+    if (!table)
+        return;
 
     c.setPen(clr::yellow);
     c.rectangle(90, 170, 740, 490);

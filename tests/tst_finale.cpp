@@ -347,7 +347,7 @@ private slots:
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-through-corner")});
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("corner clicked"));
@@ -381,7 +381,7 @@ void ClickCornerSoon()
         std::printf("corner clicked\n");
         std::fflush(stdout);
     });
-    QTimer::singleShot(20000, qApp, [] { std::_Exit(3); }); // never hang the test
+    QTimer::singleShot(10000, qApp, [] { std::_Exit(3); }); // never hang the test
 }
 } // namespace
 
