@@ -16,6 +16,47 @@ ScreenForm::Options TitleOptions()
 }
 } // namespace
 
+// The band of the screen the strip draws on: it shows the last frame put there, over the screen's own
+// painting, until the screen is shown afresh. It covers its whole area, so putting a frame repaints
+// only the frame and not the heading beneath it.
+class StripLayer : public QWidget
+{
+public:
+    explicit StripLayer(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    void put(const QPixmap &frame)
+    {
+        frame_ = frame;
+        if (isHidden()) {
+            show();
+            raise();
+        }
+        update();
+    }
+
+    void clear()
+    {
+        hide();
+        frame_ = QPixmap();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, frame_);
+    }
+
+private:
+    QPixmap frame_;
+};
+
 TForm1::TForm1() : ScreenForm(TitleOptions())
 {
     fonImage = new PictureControl(this, 320, 240, 73, 57);
@@ -33,6 +74,9 @@ TForm1::TForm1() : ScreenForm(TitleOptions())
     connect(Image1, &PictureControl::clicked, this, &TForm1::Image1Click);
     Image2 = MakeNavButton(this, NavWord::Vyhod, 688, 24);
     connect(Image2, &PictureControl::clicked, this, &TForm1::Image2Click);
+
+    stripLayer_ = new StripLayer(this);
+    stripLayer_->setGeometry(kStripLeft, kStripTop, kStripWidth, kStripHeight);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -62,7 +106,7 @@ void TForm1::FormPaint(Canvas &c)
 void TForm1::FormActivate()
 {
     // Coming back to the title shows a freshly painted heading; the strip starts again half a second later.
-    clearOverlay();
+    clearStrip();
     Timer1->start();
     ballRolling = true;
 }
@@ -78,13 +122,11 @@ void TForm1::RollBallStrip()
     if (stripRunning_)
         return; // one strip at a time: the running one goes on
     stripRunning_ = true;
-    const QRect band(kStripLeft, kStripTop, kStripWidth, kStripHeight);
-    clearOverlay();
+    clearStrip();
     // The strip background: the band as the screen currently shows it, heading letters included.
-    const qreal ratio = devicePixelRatioF();
-    QPixmap background = grab(band);
-    QPixmap frame(background.size());
-    frame.setDevicePixelRatio(ratio);
+    const QPixmap background = grab(QRect(kStripLeft, kStripTop, kStripWidth, kStripHeight));
+    QPixmap frame(background.size()); // the frame buffer
+    frame.setDevicePixelRatio(background.devicePixelRatio());
     const QPixmap &ball = shImage->drawable();
     stripStep_ = 0;
     for (;;) {
@@ -93,13 +135,8 @@ void TForm1::RollBallStrip()
             fp.drawPixmap(0, 0, background);
             fp.drawPixmap(3 * stripStep_, 0, ball);
         }
-        {
-            // Put the composed frame onto the screen in one draw, so the heading does not flicker.
-            QPainter op(&overlayImage());
-            op.setCompositionMode(QPainter::CompositionMode_Source);
-            op.drawPixmap(kStripLeft, kStripTop, frame);
-        }
-        overlayChanged(band);
+        // The composed frame goes onto the screen in one draw, so the heading does not flicker.
+        stripLayer_->put(frame);
         emit stripFramePut(stripStep_);
         PauseWithMessages(kStripFrameMs);
         if (ApplicationTerminating())
@@ -113,10 +150,15 @@ void TForm1::RollBallStrip()
     stripRunning_ = false;
 }
 
+void TForm1::clearStrip()
+{
+    stripLayer_->clear();
+}
+
 void TForm1::HoldAndRepaint()
 {
     Timer1->stop();
-    clearOverlay();
+    clearStrip();
     Repaint();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+class StripLayer;
+
 class TForm1 : public ScreenForm
 {
     Q_OBJECT
@@ -47,6 +49,10 @@ protected:
     void FormKeyPress(QChar &key) override;
 
 private:
+    // Removes the strip's last frame from the screen, as a fresh painting of the screen does.
+    void clearStrip();
+
+    StripLayer *stripLayer_ = nullptr; // where the strip's frames are put, above everything else
     bool stripRunning_ = false;
     int stripStep_ = 0;
 };
