@@ -155,7 +155,6 @@ private slots:
         watching_ = false;
         BackToStart();
         Form1->Timer1->stop();
-        Form1->clearOverlay();
     }
 
     void walkThroughByClicks()
