@@ -78,8 +78,8 @@ void TfinalForm::FormDestroy()
 
 void TfinalForm::FormPaint(Canvas &c)
 {
-    // Texts are laid out only where the repaint reaches: the bounce repaints its column 12 times a
-    // second, and that column touches neither the headings nor the table.
+    // Texts are laid out only where the repaint reaches: the bounce repaints its column every 80 ms,
+    // and that column touches neither the headings nor the table.
     QPainter &p = c.painter();
     const QRect dirty = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : rect();
     const bool headings = dirty.intersects(QRect(255, 75, screenWidth, 90));
