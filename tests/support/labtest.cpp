@@ -25,6 +25,11 @@ namespace labtest {
 namespace {
 int g_terminates = 0;
 bool g_created = false;
+int g_stripFrames = 0;
+// Without real waiting the title's strip never ends; a test that waits in real time while the title
+// is beneath (a launch's timer, a signal) would start it and never come back. After a few passes the
+// fixture lets it end, as "далее" would.
+constexpr int kStripFrameLimit = 3 * TForm1::kStripSteps;
 
 QList<ScreenForm *> AllScreens()
 {
@@ -60,6 +65,10 @@ void InitProgram()
     for (ScreenForm *s : AllScreens())
         s->setObjectName(QString::fromLatin1(names[i++]));
     g_created = true;
+    QObject::connect(Form1, &TForm1::stripFramePut, [](int) {
+        if (InstantPauses() && ++g_stripFrames >= kStripFrameLimit)
+            Form1->ballRolling = false;
+    });
     Form1->ShowScreen();
 }
 
@@ -72,6 +81,7 @@ void BackToStart()
     Form4->start_lb();
     ResetTerminating();
     g_terminates = 0;
+    g_stripFrames = 0;
     Form1->ballRolling = false;
     Form1->Timer1->stop();
     Form1->ShowScreen();
