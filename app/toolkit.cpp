@@ -806,6 +806,20 @@ void TextLabel::setCaption(const QString &text)
         adjustSize();
 }
 
+void TextLabel::paintEvent(QPaintEvent *event)
+{
+    if (wordWrap() || !isEnabled() || text().contains(QLatin1Char('\n'))) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A one-line caption is drawn like every canvas text, by the top-left corner of its cell, so it
+    // lands on the same pixels at any device pixel ratio.
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(0, QFontMetrics(font(), this).ascent(), text());
+}
+
 void TextLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
