@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -104,6 +105,12 @@ int main(int argc, char **argv)
     SetInstantPauses(true);
     SetTerminateHook([] {});
     CreateScreens();
+    // Without real waiting the title's rolling ball would never stop once it started beneath the
+    // other screens; one pass is all a picture needs.
+    QObject::connect(Form1, &TForm1::stripFramePut, [](int step) {
+        if (step == TForm1::kStripSteps - 1)
+            Form1->ballRolling = false;
+    });
 
     Form1->ShowScreen();
     Form1->Timer1->stop();
@@ -118,23 +125,34 @@ int main(int argc, char **argv)
     Save(Shot(Form4), QStringLiteral("05-work-plan"));
     ShotOfMessage(Form4, [] { Form4->etapClick(3); }, QStringLiteral("06-message"));
 
-    // Stages 1 and 2 on the bench.
+    // Stage 1 on the bench: the chute set at 196 mm, the fall time typed.
     Form4->etapClick(1);
+    stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
+    stolForm->lotokImageMouseMove(QPoint(70, 30 + 84 - stolForm->lotokImage->y()));
+    stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
+    Fill(stolForm->Edit1, QStringLiteral("0,2"));
     Save(Shot(stolForm), QStringLiteral("07-bench-stage1"));
-    stolForm->CloseScreen();
-    Form4->ShowScreen();
-    Form4->etapClick(2);
-    Save(Shot(stolForm), QStringLiteral("08-bench-stage2"));
-    stolForm->CloseScreen();
-    Form4->ShowScreen();
+    stolForm->Image1Click();
 
-    // The calculator above the speed screen.
-    labState.meanRange = 0.193;
-    labState.fallTime = 0.2;
+    // Stage 2: ten launches, each waited for, then the mean range typed.
+    Form4->etapClick(2);
+    stolForm->launchRandom().setSeedSource([] { return 12345u; });
+    for (int i = 0; i < LabState::kLaunches; ++i) {
+        QEventLoop flight;
+        QObject::connect(stolForm, &TstolForm::flightEnded, &flight, &QEventLoop::quit);
+        QTimer::singleShot(5000, &flight, &QEventLoop::quit);
+        stolForm->puskButtonClick();
+        flight.exec();
+    }
+    Fill(stolForm->Edit1, QStringLiteral("0,21"));
+    Save(Shot(stolForm), QStringLiteral("08-bench-ten-launches"));
+    stolForm->Image1Click();
+
+    // The speed screen, and the calculator above it.
     Form4->etapClick(3);
-    Fill(skorForm->Edit1, QStringLiteral("0,965"));
+    Fill(skorForm->Edit1, QStringLiteral("1,04"));
     QTimer::singleShot(0, [] {
-        Save(Above(Shot(skorForm), calcForm, QPoint(120, 40)), QStringLiteral("10-calculator"));
+        Save(Above(Shot(skorForm), calcForm, QPoint(120, 32)), QStringLiteral("10-calculator"));
         calcForm->CloseScreen();
     });
     ShowCalculator();
@@ -153,8 +171,8 @@ int main(int argc, char **argv)
 
     Form4->etapClick(5);
     Save(Shot(voprForm), QStringLiteral("12-questions"));
-
-    finalForm->ShowScreen();
+    voprForm->Image1Click();
+    Form4->Image2Click(); // all five stages started: the results
     Save(Shot(finalForm), QStringLiteral("13-results"));
 
     DestroyScreens();
