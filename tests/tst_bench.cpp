@@ -480,12 +480,15 @@ private slots:
     void clickAfterTheFlightEndedStartsTheNext()
     {
         EnterStageTwo();
-        // With no real waiting the flight is over before the second request's tick comes.
+        // With no real waiting the flight is over before the second request's tick comes; a longer
+        // delay makes that certain on a slow (sanitized) build too.
+        stolForm->Timer1->setInterval(1000);
+        const auto restore = qScopeGuard([] { stolForm->Timer1->setInterval(50); });
         BallProbe probe;
         probe.at(5, [] { Click(stolForm->puskButton); });
         QSignalSpy ended(stolForm, &TstolForm::flightEnded);
         Click(stolForm->puskButton);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 5000);
         QCOMPARE(labState.puskCount, 2);
     }
 
