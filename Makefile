@@ -27,8 +27,10 @@ test: build
 art: build
 	@for t in $(BUILD)/tools/art_*; do QT_QPA_PLATFORM=offscreen $$t assets || exit 1; done
 
-bench: build
-	@bash benchmarks/run.sh $(BUILD)
+# The benchmarks, measured on an optimised build; under a real X server when one is at hand.
+bench:
+	@$(MAKE) build BUILD=build-release CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
+	@bash benchmarks/run.sh build-release
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

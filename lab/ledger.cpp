@@ -61,7 +61,8 @@ Decimal Clean(double magnitude)
 void RoundTo(Decimal &d, int keep)
 {
     if (keep < 0) {
-        d.digits = "0";
+        // assign(1, c), not = "0": GCC 12 warns wrongly (-Wrestrict) about assigning a literal at -O2.
+        d.digits.assign(1, '0');
         return;
     }
     if (int(d.digits.size()) <= keep)
@@ -82,7 +83,7 @@ void RoundTo(Decimal &d, int keep)
         }
     }
     if (d.digits.empty())
-        d.digits = "0";
+        d.digits.assign(1, '0');
 }
 
 } // namespace
@@ -103,13 +104,13 @@ QString FormatLedgerValue(double value, QChar separator)
         if (keep <= 0) {
             // Below the third decimal: rounds to 0 or, from half a thousandth on, to 0,001.
             const bool half = keep == 0 && d.digits[0] >= '5';
-            d.digits = half ? "1" : "0";
+            d.digits.assign(1, half ? '1' : '0');
             d.exponent = half ? -2 : 1;
         } else {
             RoundTo(d, keep);
         }
     } else {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.exponent = 1;
     }
     const bool zero = d.digits.find_first_not_of('0') == std::string::npos;
