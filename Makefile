@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test art bench sanitize clean
+.PHONY: all deps configure build run test art bench gallery sanitize clean
 
 all: build
 
@@ -26,6 +26,10 @@ test: build
 # Redraws the pictures in assets/ from tools/art_*.cpp.
 art: build
 	@for t in $(BUILD)/tools/art_*; do QT_QPA_PLATFORM=offscreen $$t assets || exit 1; done
+
+# Renders every screen in its typical states to docs/gallery (the pictures the README shows).
+gallery: build
+	@$(BUILD)/tools/tool_gallery docs/gallery
 
 # The benchmarks, measured on an optimised build; under a real X server when one is at hand.
 bench:

@@ -31,6 +31,9 @@ int main(int argc, char **argv)
     PrepareApplication();
     CreateScreens();
     Form1->ShowScreen();
+    // The title's rolling ball would start half a second after it came up and run until "далее".
+    Form1->Timer1->stop();
+    Form1->ballRolling = false;
     // A full results table, as after a complete run.
     for (int i = 0; i < 14; ++i)
         resultsLedger.appendGroup(QStringLiteral(u"координата Х%1,м").arg(i), QStringLiteral("0,100"),
@@ -46,6 +49,7 @@ int main(int argc, char **argv)
         labState.etapCount = screen == stolForm ? 2 : 0;
         screen->show();
         QCoreApplication::processEvents();
+        Form1->Timer1->stop();
         screen->repaint(); // warm caches
         QElapsedTimer t;
         t.start();

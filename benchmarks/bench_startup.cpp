@@ -45,6 +45,33 @@ int RunBare(int argc, char **argv)
     return app.exec();
 }
 
+// Where the lab's start-up time goes: each phase timed in one process (printed to stderr).
+int RunPhases(int argc, char **argv)
+{
+    QElapsedTimer t;
+    t.start();
+    double last = 0;
+    auto phase = [&](const char *name) {
+        const double now = double(t.nsecsElapsed()) / 1e6;
+        std::fprintf(stderr, "  %-22s %6.1f ms\n", name, now - last);
+        last = now;
+    };
+    QApplication app(argc, argv);
+    phase("application");
+    PrepareApplication();
+    phase("fonts, translations");
+    CreateScreens();
+    phase("twelve screens");
+    QuitAfterPaint quit;
+    Form1->installEventFilter(&quit);
+    Form1->ShowScreen();
+    phase("title shown");
+    const int code = app.exec();
+    phase("title painted");
+    DestroyScreens();
+    return code;
+}
+
 int RunLab(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -95,6 +122,8 @@ int main(int argc, char **argv)
         return RunBare(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--lab") == 0)
         return RunLab(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--phases") == 0)
+        return RunPhases(argc, argv);
 
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
     std::vector<double> bare, lab;
