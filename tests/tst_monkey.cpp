@@ -4,7 +4,14 @@
 // LAB2_MONKEY_SECONDS.
 #include "app/errUnit.h"
 #include "app/toolkit.h"
+#include "bench/stolUnit.h"
+#include "calcscreens/grafUnit.h"
+#include "calcscreens/skorUnit.h"
 #include "info/Unit1.h"
+#include "info/Unit2.h"
+#include "info/Unit3.h"
+#include "info/oforUnit.h"
+#include "info/voprUnit.h"
 #include "lab/Unit4.h"
 #include "lab/labstate.h"
 #include "lab/ledger.h"
@@ -17,7 +24,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSet>
 #include <QThread>
 #include <QtTest>
@@ -91,6 +100,56 @@ QWidget *SendMouse(QWidget *window, QEvent::Type type, QPoint pos, Qt::MouseButt
     QMouseEvent ev(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &ev);
     return target;
+}
+
+// Random input seldom gets past a stage's checks, so a session may begin further on: the pupil's
+// correct steps up to the given depth, by clicks and keys (0 the title, 1 the work plan, 2 stage 1,
+// 3 stage 2, 4 stage 3, 5 stage 4, 6 the questions, 7 the results).
+void WalkTo(int depth)
+{
+    if (depth >= 1) {
+        Click(Form1->Image1);
+        Click(Form2->Image2);
+        Click(Form3->Image2);
+        Click(oforForm->Image2);
+    }
+    if (depth >= 2)
+        Click(Form4->etap[0]);
+    if (depth >= 3) {
+        PictureControl *chute = stolForm->lotokImage;
+        QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, QPoint(70, 30));
+        QTest::mouseMove(chute, QPoint(70, 30 + 84 - chute->y()));
+        QTest::mouseRelease(chute, Qt::LeftButton, Qt::NoModifier, QPoint(70, 30));
+        Type(stolForm->Edit1, QStringLiteral("0,2"));
+        Click(stolForm->Image1);
+        Click(Form4->etap[1]);
+    }
+    if (depth >= 4) {
+        for (int i = 0; i < LabState::kLaunches; ++i) {
+            QSignalSpy ended(stolForm, &TstolForm::flightEnded);
+            Click(stolForm->puskButton);
+            if (ended.isEmpty())
+                ended.wait(3000);
+        }
+        Type(stolForm->Edit1, QStringLiteral("0,2"));
+        Click(stolForm->Image1);
+        Click(Form4->etap[2]);
+    }
+    if (depth >= 5) {
+        Type(skorForm->Edit1, QStringLiteral("1"));
+        Click(skorForm->Image1);
+        Click(Form4->etap[3]);
+    }
+    if (depth >= 6) {
+        for (int n = 1; n <= TgrafForm::kFields; ++n)
+            Type(grafForm->EditN(n), QStringLiteral("0,1"));
+        Click(grafForm->Image1);
+        Click(Form4->etap[4]);
+    }
+    if (depth >= 7) {
+        Click(voprForm->Image1);
+        Click(Form4->Image2);
+    }
 }
 
 } // namespace
@@ -179,6 +238,7 @@ private slots:
 
         while (budget.elapsed() < seconds * 1000 && failure.isEmpty()) {
             BackToStart();
+            WalkTo(int(rng.bounded(8)));
             ++n.sessions;
             QEventLoop session;
             bool over = false;
