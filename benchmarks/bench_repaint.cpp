@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWindow>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -48,6 +49,11 @@ int main(int argc, char **argv)
     for (const auto &[name, screen] : screens) {
         labState.etapCount = screen == stolForm ? 2 : 0;
         screen->show();
+        // Under a window server the window is mapped a little later; a repaint before that paints nothing.
+        QElapsedTimer mapping;
+        mapping.start();
+        while (!(screen->windowHandle() && screen->windowHandle()->isExposed()) && mapping.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
         Form1->Timer1->stop();
         screen->repaint(); // warm caches
