@@ -2,6 +2,7 @@
 // ledger and only its 80 ms bounce runs, from a real start-up; and the allocations one tick makes.
 // Runs offscreen unless a platform is set or a display is at hand.  bench_bounce [seconds]
 #include "app/screenset.h"
+#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
 #include "app/toolkit.h"
 #include "finale/finalUnit.h"
@@ -34,13 +35,6 @@ void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 namespace {
 constexpr double kBoundPercent = 5.0; // of one core, while the results screen is up
 
-double CpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 void FillCompleteLedger()
 {
     resultsLedger.clear();
@@ -52,8 +46,7 @@ void FillCompleteLedger()
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::ChoosePlatform();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5.0;
@@ -96,18 +89,18 @@ int main(int argc, char **argv)
     // Measured after a second of settling, so the start-up and the first painting are left out.
     QTimer::singleShot(1000, [&] {
         measuring = true;
-        cpuStart = CpuSeconds();
+        cpuStart = bench::CpuSeconds();
         wall.start();
         QTimer::singleShot(ms, Qt::PreciseTimer, [&] {
-            cpuUsed = CpuSeconds() - cpuStart;
+            cpuUsed = bench::CpuSeconds() - cpuStart;
             wallUsed = double(wall.nsecsElapsed()) / 1e9;
             measuring = false;
             finalForm->Timer1->stop();
             idle.start();
-            cpuStart = CpuSeconds();
+            cpuStart = bench::CpuSeconds();
             wall.start();
             QTimer::singleShot(ms, Qt::PreciseTimer, [&] {
-                idleCpu = CpuSeconds() - cpuStart;
+                idleCpu = bench::CpuSeconds() - cpuStart;
                 idleWall = double(wall.nsecsElapsed()) / 1e9;
                 idle.stop();
                 finalForm->Timer1->start();
@@ -127,13 +120,13 @@ int main(int argc, char **argv)
     // One tick with the repaint it causes, done at once, many times over.
     constexpr int kTimedTicks = 500;
     finalForm->ShowScreen();
-    const double tickStart = CpuSeconds();
+    const double tickStart = bench::CpuSeconds();
     for (int i = 0; i < kTimedTicks; ++i) {
         finalForm->Timer1Timer();
         finalForm->overlayWidget()->repaint(QRect(TfinalForm::kColumnLeft, TfinalForm::kColumnTop,
                                                   TfinalForm::kColumnWidth, TfinalForm::kColumnHeight));
     }
-    const double tickUs = 1e6 * (CpuSeconds() - tickStart) / kTimedTicks;
+    const double tickUs = 1e6 * (bench::CpuSeconds() - tickStart) / kTimedTicks;
     DestroyScreens();
 
     const QString platform = QGuiApplication::platformName();

@@ -3,6 +3,7 @@
 // time. The pauses must sleep, not spin. Runs offscreen unless a platform is set.
 //   bench_launches [RUNS]
 #include "app/screenset.h"
+#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
 #include "bench/stolUnit.h"
 #include "info/Unit1.h"
@@ -19,24 +20,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// The offscreen platform tells about every raise it cannot honour; that is noise here.
-QtMessageHandler g_previousHandler = nullptr;
-void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Stage 1 done with the chute at 196 mm, stage 2 open: as the pupil leaves it.
 void OpenLaunches()
@@ -56,9 +39,8 @@ void OpenLaunches()
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_previousHandler = qInstallMessageHandler(QuietHandler);
+    bench::ChoosePlatform();
+    bench::QuietPlatformNoise();
     QApplication app(argc, argv);
     PrepareApplication();
     CreateScreens();
@@ -74,14 +56,14 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         QElapsedTimer wall;
         wall.start();
-        const double cpu0 = CpuSeconds();
+        const double cpu0 = bench::CpuSeconds();
         for (int i = 0; i < LabState::kLaunches; ++i) {
             QEventLoop landed;
             QObject::connect(stolForm, &TstolForm::flightEnded, &landed, &QEventLoop::quit);
             stolForm->puskButtonClick(); // the pusher; its tick starts the flight inside the loop below
             landed.exec();
         }
-        const double cpu = CpuSeconds() - cpu0;
+        const double cpu = bench::CpuSeconds() - cpu0;
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         const double share = cpu / seconds;
         worstShare = std::max(worstShare, share);

@@ -2,6 +2,7 @@
 // into the window's backing store), averaged over many repaints. Runs offscreen unless a platform is set.
 #include "app/errUnit.h"
 #include "app/screenset.h"
+#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
 #include "bench/stolUnit.h"
 #include "calcscreens/grafUnit.h"
@@ -26,8 +27,7 @@
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::ChoosePlatform();
     QApplication app(argc, argv);
     PrepareApplication();
     CreateScreens();

@@ -3,6 +3,7 @@
 // Prints the median wall time and the peak memory of both. Runs offscreen unless a platform is set.
 //   bench_startup [RUNS]
 #include "app/screenset.h"
+#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
 #include "info/Unit1.h"
 
@@ -116,8 +117,7 @@ double Median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::ChoosePlatform();
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
         return RunBare(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--lab") == 0)

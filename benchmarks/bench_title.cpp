@@ -4,6 +4,7 @@
 // hand; under xvfb-run it measures the real window-system path.
 //   bench_title [seconds]
 #include "app/screenset.h"
+#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
 #include "app/toolkit.h"
 #include "info/Unit1.h"
@@ -20,19 +21,11 @@ namespace {
 constexpr double kBoundPercent = 5.0; // of one core, while the strip runs
 constexpr double kMinFrameMs = 5.0;   // a frame lasts at least this long
 
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &tv) { return double(tv.tv_sec) + double(tv.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::ChoosePlatform();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const double seconds = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 5.0;
@@ -52,10 +45,10 @@ int main(int argc, char **argv)
         lastStep = step;
         if (frames++ > 0)
             return;
-        cpuStart = CpuSeconds();
+        cpuStart = bench::CpuSeconds();
         wall.start();
         QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, [&] {
-            cpuUsed = CpuSeconds() - cpuStart;
+            cpuUsed = bench::CpuSeconds() - cpuStart;
             wallUsed = double(wall.nsecsElapsed()) / 1e9;
             framesMeasured = frames - 1; // frame periods between the first frame and now
             stripWasRunning = Form1->stripRunning();
