@@ -36,16 +36,6 @@ void EnterStageOne()
     Click(Form4->etap[0]);
 }
 
-// Drags the chute with the left button from a point on it to where its top edge reaches `top`.
-void DragChuteTo(int top, int sideways = 0)
-{
-    PictureControl *chute = stolForm->lotokImage;
-    const QPoint grab(70, 30);
-    QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, grab);
-    QTest::mouseMove(chute, grab + QPoint(sideways, top - chute->y()));
-    QTest::mouseRelease(chute, Qt::LeftButton, Qt::NoModifier, grab);
-}
-
 void EnterStageTwo()
 {
     EnterStageOne();

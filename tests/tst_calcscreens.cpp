@@ -410,10 +410,7 @@ private slots:
 
     void wholeRunLeaves56LinesInOrder()
     {
-        Click(Form1->Image1);
-        Click(Form2->Image2);
-        Click(Form3->Image2);
-        Click(oforForm->Image2);
+        WalkToThePlan();
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
 
         // Stages 1 and 2 as the bench completes them: chute at 196 mm, ten launches at slots 0 to 9.

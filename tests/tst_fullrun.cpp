@@ -27,23 +27,6 @@ namespace {
 // A clock that stands still: the ten launches land at offsets 7, 5, 1, 11, 12, 6, 8, 0, 18, 19.
 constexpr std::uint32_t kSeed = 12345;
 
-void WalkToThePlan()
-{
-    Click(Form1->Image1);
-    Click(Form2->Image2);
-    Click(Form3->Image2);
-    Click(oforForm->Image2);
-}
-
-void DragChuteTo(int top)
-{
-    PictureControl *chute = stolForm->lotokImage;
-    const QPoint grab(70, 30);
-    QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, grab);
-    QTest::mouseMove(chute, grab + QPoint(0, top - chute->y()));
-    QTest::mouseRelease(chute, Qt::LeftButton, Qt::NoModifier, grab);
-}
-
 // Stages 1 to 5 from the work plan, answering with the given texts; ends on the results screen.
 void DoAllStages(const QString &speedAnswer)
 {

@@ -107,19 +107,12 @@ QWidget *SendMouse(QWidget *window, QEvent::Type type, QPoint pos, Qt::MouseButt
 // 3 stage 2, 4 stage 3, 5 stage 4, 6 the questions, 7 the results).
 void WalkTo(int depth)
 {
-    if (depth >= 1) {
-        Click(Form1->Image1);
-        Click(Form2->Image2);
-        Click(Form3->Image2);
-        Click(oforForm->Image2);
-    }
+    if (depth >= 1)
+        WalkToThePlan();
     if (depth >= 2)
         Click(Form4->etap[0]);
     if (depth >= 3) {
-        PictureControl *chute = stolForm->lotokImage;
-        QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, QPoint(70, 30));
-        QTest::mouseMove(chute, QPoint(70, 30 + 84 - chute->y()));
-        QTest::mouseRelease(chute, Qt::LeftButton, Qt::NoModifier, QPoint(70, 30));
+        DragChuteTo(84);
         Type(stolForm->Edit1, QStringLiteral("0,2"));
         Click(stolForm->Image1);
         Click(Form4->etap[1]);

@@ -120,6 +120,23 @@ void Type(QWidget *target, const QString &text)
     }
 }
 
+void WalkToThePlan()
+{
+    Click(Form1->Image1);
+    Click(Form2->Image2);
+    Click(Form3->Image2);
+    Click(oforForm->Image2);
+}
+
+void DragChuteTo(int top, int sideways)
+{
+    PictureControl *chute = stolForm->lotokImage;
+    const QPoint grab(70, 30);
+    QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, grab);
+    QTest::mouseMove(chute, grab + QPoint(sideways, top - chute->y()));
+    QTest::mouseRelease(chute, Qt::LeftButton, Qt::NoModifier, grab);
+}
+
 QColor Pixel(QWidget *screen, int x, int y)
 {
     return screen->grab().toImage().pixelColor(x, y);

@@ -27,6 +27,11 @@ void Click(QWidget *control, QPoint pos);
 // Types text into the focused widget `target`, one key event per character (Cyrillic included).
 void Type(QWidget *target, const QString &text);
 
+// The pupil's way from the title to the work plan: "далее" on the title, goals, equipment and report layout.
+void WalkToThePlan();
+// Drags the bench's chute with the left button, from a point on it, until its top edge is at `top`.
+void DragChuteTo(int top, int sideways = 0);
+
 // The colour of a client pixel of a screen as it is drawn now (controls and overlays included).
 QColor Pixel(QWidget *screen, int x, int y);
 QColor Pixel(QWidget *screen, QPoint p);
