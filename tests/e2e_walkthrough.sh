@@ -1,155 +1,452 @@
 #!/usr/bin/env bash
 # End to end on a real window system: the program under Xvfb with the openbox window manager, walked
 # through a whole run by real mouse and keyboard events (xdotool) under the Russian regional settings.
-# Every step is checked on a screenshot; the screenshots of a failing run are kept.
+# Every step is checked on a screenshot; the screenshots of a failing run are kept in BUILD_DIR.
 #   test_e2e_xvfb.sh PATH/TO/lab2 BUILD_DIR
 set -u
 program=$(readlink -f "$1")
 build=$(readlink -f "${2:-.}")
 probe="$build/tools/tool_xprobe"
 shots="$build/e2e-shots"
-rm -rf "$shots"; mkdir -p "$shots"
 
 for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 0; }
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"; exit 0; }
 done
-[ -x "$probe" ] || { echo "FAIL: $probe missing"; exit 1; }
+[ -x "$probe" ] || { echo "FAIL: $probe is missing"; exit 1; }
+[ -x "$program" ] || { echo "FAIL: $program is missing"; exit 1; }
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  echo "FAIL: the ru_RU.UTF-8 locale is not generated (tools/install-deps.sh generates it)"
+  exit 1
+fi
 
+rm -rf "$shots"; mkdir -p "$shots"
+run_dir=$(mktemp -d)
+t_start=$SECONDS
 W=1024 H=768
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 ${W}x${H}x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
-
-export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
-"$program" >"$shots/program.log" 2>&1 &
-app_pid=$!
-
-step=0
+xvfb_pid='' wm_pid='' app_pid=''
 cleanup() {
-  kill "$app_pid" "$wm_pid" "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  local p
+  for p in $app_pid $wm_pid $xvfb_pid; do kill "$p" 2>/dev/null; done
+  for p in $app_pid $wm_pid $xvfb_pid; do wait "$p" 2>/dev/null; done
+  rm -rf "$run_dir"
 }
 trap cleanup EXIT
 
+# A display of our own: Xvfb picks a free number and writes it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp -noreset 3>"$run_dir/display" >"$shots/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
+[ -s "$run_dir/display" ] || { echo "FAIL: Xvfb did not start"; cat "$shots/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n1 "$run_dir/display")
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+export QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$run_dir"
+openbox --sm-disable >"$shots/openbox.log" 2>&1 &
+wm_pid=$!
+# The window manager is up once it has announced itself on the root window.
+wm_ready() {
+  if command -v xprop >/dev/null; then
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  else
+    xdotool search --class openbox >/dev/null 2>&1
+  fi
+}
+for _ in $(seq 100); do wm_ready && break; sleep 0.05; done
+wm_ready || { echo "FAIL: openbox did not start"; cat "$shots/openbox.log"; exit 1; }
+
+step=0 what='start-up'
 fail() {
-  "$probe" save "$shots/failed-at-step-$step.png" 2>/dev/null
-  echo "FAIL at step $step: $*"
+  "$probe" save "$shots/failed-at-$(printf %02d $step)-${what// /-}.png" 2>/dev/null
+  echo "FAIL at step $step ($what): $*"
+  [ -n "${last_features:-}" ] && echo "last screen features: $last_features"
+  echo "active window: $(xdotool getactivewindow getwindowgeometry 2>&1 | tr -s ' \n' ' ')"
+  echo "--- program output:"; tail -n 20 "$shots/program.log"
   echo "screenshots kept in $shots"
   exit 1
 }
+shot() { "$probe" save "$shots/$(printf %02d $step)-${what// /-}.png" 2>/dev/null; }
+# begin DESCRIPTION: a new step of the walk.
+begin() { step=$((step + 1)); what=$1; }
 
-# Client coordinates of the centred 800x600 screens.
+# The full screens are centred on the display; their client coordinates map onto it thus.
 OX=$(((W - 800) / 2)) OY=$(((H - 600) / 2))
+# The message window, 210x281, centred on the display.
+ML=$(((W - 210) / 2)) MT=$(((H - 281) / 2))
 
-# has L T R B R G B [TOL]: the box (client coordinates) holds a pixel of that colour.
-has() { "$probe" has $(($1 + OX)) $(($2 + OY)) $(($3 + OX)) $(($4 + OY)) "$5" "$6" "$7" "${8:-24}" 2>/dev/null; }
-# wait_for DESCRIPTION CHECK...: polls the check for up to 15 s.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 150); do "$@" && return 0; sleep 0.1; done
-  fail "$what"
+click() { xdotool mousemove $(($1 + OX)) $(($2 + OY)) click 1; }
+type_text() { xdotool type --delay 40 "$1"; }
+# count L T R B R G B TOL [...]: matching pixels of each box (client coordinates), one screenshot.
+count() {
+  local a=() i
+  for ((i = 1; i <= $#; i += 8)); do
+    local v=("${@:i:8}")
+    a+=($((v[0] + OX)) $((v[1] + OY)) $((v[2] + OX)) $((v[3] + OY)) "${v[4]}" "${v[5]}" "${v[6]}" "${v[7]}")
+  done
+  "$probe" count "${a[@]}" 2>/dev/null
 }
-shot() { step=$((step + 1)); "$probe" save "$shots/$(printf %02d $step)-$1.png" 2>/dev/null; }
-click() { xdotool mousemove $(($1 + OX)) $(($2 + OY)) click 1; sleep 0.25; }
-type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
-
-# What tells the screens apart (client coordinates).
-is_title()    { has 450 445 700 470 255 255 0 && ! has 100 445 300 470 0 255 255 40; }
-is_goals()    { has 100 445 300 470 0 255 255 40; }
-is_equipment(){ has 600 360 700 400 200 205 215 40; }
-is_report()   { has 220 172 420 190 255 255 0 60; }
-is_plan()     { has 640 223 710 226 255 255 0 10; }
-is_bench()    { has 480 243 560 246 255 255 0 10 && has 300 400 400 420 0 0 128 4; }
-is_speed()    { has 440 274 520 277 255 255 0 10 && has 300 400 400 420 0 0 128 4; }
-is_graph()    { has 200 49 400 52 255 255 255 10; }
-is_questions(){ has 220 30 420 60 255 255 0 60 && has 300 450 600 520 0 0 128 4; }
-is_results()  { has 300 169 500 172 255 255 0 10 && has 300 488 500 491 255 255 0 10; }
-# The message window: 210x281, centred on the display, yellow border, aqua text.
-is_message()  { "$probe" has $((W / 2 - 105)) $((H / 2 - 141)) $((W / 2 + 105)) $((H / 2 - 139)) 255 255 0 10 &&
-                "$probe" has $((W / 2 - 100)) $((H / 2)) $((W / 2 + 100)) $((H / 2 + 60)) 0 255 255 40; }
-no_message()  { ! is_message; }
-# The calculator at desktop 232,116 (its caption bar above the client): the light-blue display field.
-is_calc()     { "$probe" has 260 140 400 200 220 230 248 6; }
-no_calc()     { ! is_calc; }
-message_ok()  { xdotool mousemove $((W / 2 - 105 + 105)) $((H / 2 - 140 + 259)) click 1; sleep 0.3; }
-
-walk_to_plan() {
-  wait_for "title screen up" is_title; shot title
-  click 737 546; wait_for "goals screen" is_goals; shot goals
-  click 737 546; wait_for "equipment screen" is_equipment; shot equipment
-  click 737 546; wait_for "report layout" is_report; shot report
-  click 737 546; wait_for "work plan" is_plan; shot plan
+# until_true DESCRIPTION SECONDS CHECK...: polls the check; fails with the description when time is up.
+until_true() {
+  local what_for=$1 limit=$(($2 * 10)) i
+  shift 2
+  for ((i = 0; i < limit; i++)); do "$@" && return 0; sleep 0.1; done
+  fail "$what_for"
 }
 
-do_all_stages() {
-  # Stage 1: drag the chute from its rest (top 476) up by 392 pixels to 196 mm.
-  click 660 236; wait_for "bench, stage 1" is_bench; shot bench-stage1
+# What tells the screens apart: pixel counts of boxes (client coordinates; the message window in
+# display coordinates) where only one screen paints a given colour. Name, box, colour, tolerance.
+FEATURES=(
+  title_white    100 192 175 210  255 255 255 40  # "Тема:"
+  title_teacher  450 445 700 470  255 255 0 60    # "учитель Ундрин Е.П."
+  goals_row6     100 445 300 470  0 255 255 40    # "  по его координатам"
+  goals_row5     100 405 700 430  0 255 255 40    # "- Построить траекторию движения тела"
+  equip_calc     580 338 730 352  220 228 249 12  # the display field of the calculator picture
+  report_line0   220 172 420 190  255 255 0 60    # "В отчетном листе должно быть "
+  report_lines   250 395 500 505  255 255 0 60    # the indented items of "-Ход работы"
+  plan_frame     630 224 718 225  255 255 0 10    # top of the frame round the stage 1 link
+  bench_top      425 244 597 245  255 255 0 10    # the frame round "вызов калькулятора"
+  bench_bottom   425 271 597 272  255 255 0 10
+  bench_table    290 215 730 216  255 255 0 10    # the range table of stage 2
+  speed_top      395 275 567 276  255 255 0 10    # the frame round "вызов калькулятора"
+  speed_bottom   395 302 567 303  255 255 0 10
+  graph_frame     99 479 271 480  255 255 0 10    # the frame round "вызов калькулятора"
+  graph_axis     100  50 600  51  255 255 255 10  # the X axis
+  quest_head     220  35 480  60  255 255 0 60    # "Контрольные вопросы :"
+  quest_man       20 200 195 260  21 25 36 12     # the dark background of the silhouette
+  results_top     95 170 735 171  255 255 0 10    # the table's frame and header band
+  results_head    95 193 735 194  255 255 0 10
+  results_bottom  95 489 735 490  255 255 0 10
+  msg_top        $((ML - OX)) $((MT - OY)) $((ML - OX + 210)) $((MT - OY + 1)) 255 255 0 10
+  msg_bottom     $((ML - OX)) $((MT - OY + 280)) $((ML - OX + 210)) $((MT - OY + 281)) 255 255 0 10
+  msg_left       $((ML - OX)) $((MT - OY)) $((ML - OX + 1)) $((MT - OY + 281)) 255 255 0 10
+)
+declare -A F
+# Reads every feature from one screenshot and names the screens that are up, bottom to top.
+screens_up() {
+  local names=() boxes=() i vals
+  for ((i = 0; i < ${#FEATURES[@]}; i += 9)); do
+    names+=("${FEATURES[i]}")
+    boxes+=("${FEATURES[@]:i+1:8}")
+  done
+  read -r -a vals < <(count "${boxes[@]}")
+  [ ${#vals[@]} -eq ${#names[@]} ] || { up='(no screenshot)'; return; }
+  last_features=''
+  for i in "${!names[@]}"; do
+    F[${names[i]}]=${vals[i]}
+    last_features+="${names[i]}=${vals[i]} "
+  done
+  up=''
+  ((F[title_white] >= 150 && F[title_teacher] >= 600)) && up+='title '
+  ((F[goals_row6] >= 300 && F[goals_row5] >= 1000)) && up+='goals '
+  ((F[equip_calc] >= 1000)) && up+='equipment '
+  ((F[report_line0] >= 300 && F[report_lines] >= 2000)) && up+='report '
+  ((F[plan_frame] >= 80)) && up+='plan '
+  ((F[bench_top] >= 160 && F[bench_bottom] >= 160 && F[bench_table] < 50)) && up+='bench1 '
+  ((F[bench_top] >= 160 && F[bench_bottom] >= 160 && F[bench_table] >= 400)) && up+='bench2 '
+  ((F[speed_top] >= 160 && F[speed_bottom] >= 160)) && up+='speed '
+  ((F[graph_frame] >= 160 && F[graph_axis] >= 400)) && up+='trajectory '
+  ((F[quest_head] >= 200 && F[quest_man] >= 1000)) && up+='questions '
+  ((F[results_top] >= 600 && F[results_head] >= 600 && F[results_bottom] >= 600)) && up+='results '
+  ((F[msg_top] >= 200 && F[msg_bottom] >= 200 && F[msg_left] >= 270)) && up+='message '
+  up=${up% }
+}
+is_up() { screens_up; [ "$up" = "$*" ]; }
+# expect SCREEN...: waits until exactly these screens are recognised on the display, then keeps a shot.
+expect() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    is_up "$@" && { shot; return 0; }
+    sleep 0.1
+  done
+  fail "expected [$*] on the display, found [$up]"
+}
+
+
+# The title's rolling-ball strip: where the ball is along the heading, from its golden shading (the
+# heading's own letters are pure yellow on blue, so red and green stay equal there). Prints the
+# 50-pixel segment of the band that holds most of the ball, or -1 when no ball is drawn.
+ball_segment() {
+  local boxes=() i vals best=-1 most=9
+  for ((i = 0; i < 12; i++)); do boxes+=($((100 + 50 * i)) 115 $((150 + 50 * i)) 150 200 165 30 12); done
+  read -r -a vals < <(count "${boxes[@]}")
+  for i in "${!vals[@]}"; do ((vals[i] > most)) && { most=${vals[i]}; best=$i; }; done
+  echo "$best"
+}
+strip_rolling() {
+  local a b
+  a=$(ball_segment); sleep 0.3; b=$(ball_segment)
+  [ "$a" -ge 0 ] && [ "$b" -ge 0 ] && [ "$a" != "$b" ]
+}
+# The strip held: no ball on the heading for a second and a half, past the start delay of the strip.
+strip_held() {
+  local i
+  for ((i = 0; i < 6; i++)); do
+    [ "$(ball_segment)" = -1 ] || return 1
+    sleep 0.25
+  done
+}
+
+# The stage links of the work plan: lime "выполнить" while open, fuchsia "готово" once done.
+LINK_TOPS=(228 292 324 356 388)
+# links_are STATES: one letter per stage, o (open, lime) or d (done, fuchsia).
+links_are() {
+  local boxes=() i vals states=$1
+  for i in 0 1 2 3 4; do
+    boxes+=(632 ${LINK_TOPS[i]} 713 $((LINK_TOPS[i] + 16)) 0 255 0 80)
+    boxes+=(632 ${LINK_TOPS[i]} 713 $((LINK_TOPS[i] + 16)) 255 0 255 80)
+  done
+  read -r -a vals < <(count "${boxes[@]}")
+  for i in 0 1 2 3 4; do
+    case ${states:i:1} in
+      o) ((vals[2 * i] >= 20 && vals[2 * i + 1] == 0)) || return 1 ;;
+      d) ((vals[2 * i] == 0 && vals[2 * i + 1] >= 20)) || return 1 ;;
+    esac
+  done
+}
+
+# The calculator: a window of its own with a caption bar, placed by the program, not centred.
+calc_x='' calc_y='' calc_win=''
+calc_up() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN box
+  eval "$(xdotool getactivewindow getwindowgeometry --shell 2>/dev/null)" || return 1
+  [ "${WIDTH:-0}" = 194 ] && [ "${HEIGHT:-0}" = 219 ] || return 1
+  # Its display field, light blue, 156x17 at 17,33 of its client area, lies above the screen that
+  # opened it; where it shows tells where the window is.
+  box=$("$probe" box 0 0 $W $H 220 230 248 1 2>/dev/null) || return 1
+  read -r X Y WIDTH HEIGHT <<<"$box"
+  ((WIDTH - X == 156 && HEIGHT - Y == 17)) || return 1
+  calc_x=$((X - 17)) calc_y=$((Y - 33)) calc_win=$WINDOW
+}
+calc_gone() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getactivewindow getwindowgeometry --shell 2>/dev/null)" || return 1
+  [ "${WIDTH:-0}" = 800 ] && [ "${HEIGHT:-0}" = 600 ] && ! "$probe" has 0 0 $W $H 220 230 248 1 2>/dev/null
+}
+# open_calculator X Y: clicks the screen's "вызов калькулятора" and checks the calculator comes up
+# above it, in the same place every time.
+first_calc=''
+open_calculator() {
+  click "$1" "$2"
+  until_true "the calculator above the screen" 10 calc_up
+  if [ -z "$first_calc" ]; then
+    first_calc="$calc_x,$calc_y"
+  else
+    [ "$calc_x,$calc_y" = "$first_calc" ] || fail "calculator at $calc_x,$calc_y, first opened at $first_calc"
+  fi
+  shot
+}
+# close_calculator button|keys: by the close button of its caption bar, or by Alt+F4 of the window
+# manager.
+close_calculator() {
+  if [ "$1" = button ] && command -v xprop >/dev/null; then
+    local ext
+    ext=$(xprop -id "$calc_win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    local left right top bottom
+    IFS=, read -r left right top bottom <<<"$ext"
+    if [ -n "${top:-}" ] && [ "$top" -gt 4 ]; then
+      # The close button ends the caption bar at the right.
+      xdotool mousemove $((calc_x + 194 + right - top / 2 - 1)) $((calc_y - top / 2 - 1)) click 1
+    else
+      xdotool key --window "$calc_win" alt+F4
+    fi
+  else
+    xdotool key alt+F4
+  fi
+  until_true "the calculator closed" 10 calc_gone
+}
+
+# The bench: the landing marks on the sheet (black dots of 8 pixels each) and the ball at rest on the
+# raised chute.
+marks() { count 540 505 620 508 0 0 0 40; }
+ball_on_chute() { [ "$(count 175 86 200 110 255 255 0 30)" -ge 100 ]; }
+marks_are() { [ "$(marks)" -ge $((8 * $1)) ]; }
+
+# The results table: rows of text in the name and value columns, 18 pixels apart from y = 195.
+results_rows() {
+  local boxes=() i vals rows=0
+  for ((i = 0; i < 16; i++)); do
+    boxes+=(95 $((199 + 18 * i)) 330 $((209 + 18 * i)) 255 255 0 60)
+    boxes+=(348 $((199 + 18 * i)) 420 $((209 + 18 * i)) 255 255 0 60)
+  done
+  read -r -a vals < <(count "${boxes[@]}")
+  for ((i = 0; i < 16; i++)); do
+    if ((vals[2 * i] >= 30 && vals[2 * i + 1] >= 30)); then
+      ((rows == i)) && rows=$((i + 1))
+    elif ((vals[2 * i] > 0 || vals[2 * i + 1] > 0)); then
+      rows=-1
+    fi
+  done
+  echo "$rows"
+}
+# has_comma X Y: the number drawn at (X, Y) in the table (a cell of row height 18) has a comma: its
+# separator reaches below the digits, as a full stop would not.
+has_comma() {
+  local x=$1 y=$2 boxes=() i vals digit_bottom=-1 text_bottom=-1
+  for ((i = 0; i < 20; i++)); do
+    boxes+=($x $((y + i)) $((x + 6)) $((y + i + 1)) 255 255 0 100)   # the left side of the first digit
+    boxes+=($x $((y + i)) $((x + 60)) $((y + i + 1)) 255 255 0 100)  # the whole number
+  done
+  read -r -a vals < <(count "${boxes[@]}")
+  for ((i = 0; i < 20; i++)); do
+    ((vals[2 * i] > 0)) && digit_bottom=$i
+    ((vals[2 * i + 1] > 0)) && text_bottom=$i
+  done
+  ((digit_bottom > 0 && text_bottom >= digit_bottom + 2))
+}
+
+# One run of the five stages from the work plan, ending on the results screen.
+# run_stages full|quick: the full run also opens the calculators and tries the refusals.
+run_stages() {
+  local mode=$1 n
+  begin 'stage 1: the bench'
+  click 660 236
+  expect bench1
+  # Grab the chute (its top at 476) and drag it up by 392 pixels, 196 mm at 2 pixels a millimetre.
+  begin 'stage 1: chute at 196 mm'
   xdotool mousemove $((160 + OX)) $((500 + OY)) mousedown 1
-  for y in 450 350 250 150 108; do xdotool mousemove $((160 + OX)) $((y + OY)); sleep 0.05; done
-  xdotool mouseup 1; sleep 0.2
-  click 640 325; type_text "0.2"
-  click 512 256; wait_for "calculator above the bench" is_calc; shot calculator
-  xdotool key alt+F4; wait_for "calculator closed" no_calc
-  shot bench-stage1-done
-  click 737 546; wait_for "work plan after stage 1" is_plan
-  # Stage 2: ten launches, then the mean range.
-  click 660 300; wait_for "bench, stage 2" is_bench
-  for _ in $(seq 10); do click 640 76; sleep 1.3; done
-  sleep 1; shot bench-ten-launches
-  click 640 325; type_text "0.209"
-  click 737 546; wait_for "work plan after stage 2" is_plan
-  # Stage 3.
-  click 660 332; wait_for "speed screen" is_speed; shot speed
-  click 480 250; type_text "1.02"
-  click 737 546; wait_for "work plan after stage 3" is_plan
-  # Stage 4: ten coordinates, along the x row then the y row.
-  click 660 364; wait_for "trajectory screen" is_graph; shot trajectory
+  for y in 460 400 300 200 120 108; do sleep 0.03; xdotool mousemove $((160 + OX)) $((y + OY)); done
+  sleep 0.05; xdotool mouseup 1
+  until_true "the ball on the raised chute" 5 ball_on_chute
+  [ "$(count 175 479 200 503 255 255 0 30)" -lt 20 ] || fail "the ball is still at the foot of the ruler"
+  click 640 325
+  type_text "0.2"
+  shot
+  if [ "$mode" = full ]; then
+    begin 'stage 1: calculator'
+    open_calculator 512 256
+    is_up bench1 || fail "the bench is not beneath the calculator: [$up]"
+    close_calculator button
+    expect bench1
+  fi
+  click 737 546
+  begin 'work plan after stage 1'
+  expect plan
+  until_true "stage 1 done, the others open" 5 links_are doooo
+
+  begin 'stage 2: ten launches'
+  click 660 300
+  expect bench2
+  for n in $(seq 10); do
+    click 640 76
+    until_true "the landing mark of launch $n" 15 marks_are $n
+    ((n < 10)) && until_true "the ball back on the chute after launch $n" 15 ball_on_chute
+  done
+  shot
+  # An eleventh launch is not made.
+  click 640 76; sleep 1
+  [ "$(marks)" -eq 80 ] || fail "$(($(marks) / 8)) landing marks after ten launches"
+  click 640 325
+  type_text "0.209"
+  click 737 546
+  begin 'work plan after stage 2'
+  expect plan
+  until_true "stages 1 and 2 done" 5 links_are ddooo
+
+  begin 'stage 3: the initial speed'
+  click 660 332
+  expect speed
+  click 480 250
+  type_text "1.02"
+  if [ "$mode" = full ]; then
+    begin 'stage 3: calculator'
+    open_calculator 480 289
+    close_calculator keys
+    expect speed
+  fi
+  click 737 546
+  begin 'work plan after stage 3'
+  expect plan
+  until_true "stages 1 to 3 done" 5 links_are dddoo
+
+  begin 'stage 4: ten coordinates'
+  click 660 364
+  expect trajectory
   click 175 405
   for v in 0 0.05 0.1 0.15 0.2 0 0.012 0.049 0.11 0.196; do type_text "$v"; xdotool key Tab; done
-  shot trajectory-filled
-  click 737 546; wait_for "work plan after stage 4" is_plan
-  # Stage 5: the questions, then the results.
-  click 660 396; wait_for "control questions" is_questions; shot questions
-  click 737 546; wait_for "results screen" is_results
+  shot
+  if [ "$mode" = full ]; then
+    begin 'stage 4: calculator'
+    open_calculator 190 493
+    close_calculator keys
+    expect trajectory
+  fi
+  click 737 546
+  begin 'work plan after stage 4'
+  expect plan
+  until_true "stages 1 to 4 done" 5 links_are ddddo
+
+  begin 'stage 5: the control questions'
+  click 660 396
+  expect questions
+  click 737 546
+  begin 'the results'
+  expect results
+  local rows
+  for _ in $(seq 50); do rows=$(results_rows); [ "$rows" = 14 ] && break; sleep 0.1; done
+  [ "$rows" = 14 ] || fail "the results table shows $rows rows, not fourteen"
+  # The fall time typed as 0.2 is recorded as 0,2; the program's own numbers use the comma as well.
+  has_comma 580 213 || fail "the fall time typed with a full stop did not arrive with a comma"
+  has_comma 350 213 || fail "the true fall time is not written with a comma"
+  shot
 }
 
-results_rows() {
-  # Fourteen rows of text in the first column, the fifteenth empty.
-  local i
-  for i in $(seq 0 13); do
-    has 95 $((197 + 18 * i)) 330 $((209 + 18 * i)) 255 255 0 60 || return 1
-  done
-  ! has 95 $((197 + 18 * 14)) 330 $((209 + 18 * 14)) 255 255 0 60
+walk_to_plan() {
+  begin 'goals'
+  click 737 546
+  expect goals
+  begin 'equipment'
+  click 737 546
+  expect equipment
+  begin 'report layout'
+  click 737 546
+  expect report
+  begin 'work plan'
+  click 737 546
+  expect plan
+  until_true "every stage open, lime 'выполнить'" 5 links_are ooooo
 }
 
-walk_to_plan
-# A refused stage link: stage 3 before stage 2; the message comes above the always-on-top plan.
-click 660 332; wait_for "message window" is_message; shot refused-message
-message_ok; wait_for "message closed" no_message
-is_plan || fail "plan after the message"
+export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
+"$program" >"$shots/program.log" 2>&1 &
+app_pid=$!
+echo "e2e: display $DISPLAY, program $program"
 
-do_all_stages
-wait_for "fourteen result rows" results_rows; shot results
-# "заново" back to the title.
-click 737 35; wait_for "title after заново" is_title; shot title-again
-# Forward again: the report layout resets the run; every link shows lime "выполнить".
+begin 'title'
+expect title
+until_true "the ball rolling along the heading" 10 strip_rolling
 walk_to_plan
-has 630 229 700 243 0 255 0 10 || fail "links not reset to lime"
-has 630 229 700 243 255 0 255 10 && fail "a link still fuchsia after the reset"
-do_all_stages
-wait_for "fourteen result rows, second run" results_rows
-# The invisible corner square ends the program.
+
+begin 'refused stage link'
+click 660 332
+# The message window lies wholly above the always-on-top work plan, which shows round it.
+expect plan message
+[ "$(count $((ML - OX + 8)) $((MT - OY + 136)) $((ML - OX + 200)) $((MT - OY + 200)) 0 255 255 40)" -ge 100 ] ||
+  fail "no message text"
+# Modal: the work plan takes no clicks while the message is up.
+click 660 236
+sleep 0.5
+is_up plan message || fail "a click beside the message window reached the work plan: [$up]"
+begin 'message closed'
+xdotool mousemove $((ML + 105)) $((MT + 259)) click 1
+expect plan
+until_true "every stage still open" 5 links_are ooooo
+
+run_stages full
+
+begin 'заново'
+click 737 35
+expect title
+strip_held || fail "the title's ball rolls after 'заново'"
+
+walk_to_plan
+run_stages quick
+
+begin 'the corner square'
 click 24 24
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "program still running after the corner square"
-wait "$app_pid"; code=$?
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after the corner square"
+wait "$app_pid"
+code=$?
+app_pid=''
 [ "$code" -eq 0 ] || fail "exit code $code"
-echo "PASS: end-to-end walk-through, $step screenshots"
+echo "PASS: end-to-end walk-through in $((SECONDS - t_start)) s, $step steps"
 rm -rf "$shots"
 exit 0

@@ -3,6 +3,9 @@
 //   tool_xprobe save FILE.png
 //   tool_xprobe has LEFT TOP RIGHT BOTTOM R G B [TOLERANCE]   (exit 0: found, 1: not found)
 //   tool_xprobe count LEFT TOP RIGHT BOTTOM R G B [TOLERANCE] (prints the number of matching pixels)
+//   tool_xprobe count L T R B R G B TOL  L T R B R G B TOL ... (one screenshot, one number per box)
+//   tool_xprobe box L T R B R G B TOL  (prints LEFT TOP RIGHT BOTTOM of the matching pixels, exclusive
+//                                       right and bottom; exit 1 when there are none)
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -12,8 +15,28 @@
 
 static int Usage()
 {
-    std::fprintf(stderr, "usage: tool_xprobe save FILE | has|count L T R B R G B [TOL]\n");
+    std::fprintf(stderr, "usage: tool_xprobe save FILE | has|count L T R B R G B [TOL] [L T R B R G B TOL ...]"
+                         " | box L T R B R G B TOL\n");
     return 2;
+}
+
+// Pixels of the box (right and bottom exclusive) within the tolerance of the colour, channel by channel;
+// `found` gathers their bounding rectangle.
+static int Matches(const QImage &shot, const int *v, QRect *found = nullptr)
+{
+    const QRect box = QRect(QPoint(v[0], v[1]), QPoint(v[2] - 1, v[3] - 1)).intersected(shot.rect());
+    int matches = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (std::abs(qRed(p) - v[4]) <= v[7] && std::abs(qGreen(p) - v[5]) <= v[7] &&
+                std::abs(qBlue(p) - v[6]) <= v[7]) {
+                ++matches;
+                if (found)
+                    *found |= QRect(x, y, 1, 1);
+            }
+        }
+    return matches;
 }
 
 int main(int argc, char **argv)
@@ -25,24 +48,41 @@ int main(int argc, char **argv)
     const QString cmd = QString::fromLocal8Bit(argv[1]);
     if (cmd == QLatin1String("save"))
         return shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-    if ((cmd != QLatin1String("has") && cmd != QLatin1String("count")) || argc < 9)
-        return Usage();
-    int v[8];
-    for (int i = 0; i < 7; ++i)
-        v[i] = std::atoi(argv[2 + i]);
-    v[7] = argc > 9 ? std::atoi(argv[9]) : 24;
-    const QRect box = QRect(QPoint(v[0], v[1]), QPoint(v[2] - 1, v[3] - 1)).intersected(shot.rect());
-    int matches = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            if (std::abs(qRed(p) - v[4]) <= v[7] && std::abs(qGreen(p) - v[5]) <= v[7] &&
-                std::abs(qBlue(p) - v[6]) <= v[7])
-                ++matches;
-        }
-    if (cmd == QLatin1String("count")) {
-        std::printf("%d\n", matches);
+    if (cmd == QLatin1String("box")) {
+        if (argc != 10)
+            return Usage();
+        int v[8];
+        for (int i = 0; i < 8; ++i)
+            v[i] = std::atoi(argv[2 + i]);
+        QRect found;
+        if (Matches(shot, v, &found) == 0)
+            return 1;
+        std::printf("%d %d %d %d\n", found.left(), found.top(), found.right() + 1, found.bottom() + 1);
         return 0;
     }
-    return matches > 0 ? 0 : 1;
+    if ((cmd != QLatin1String("has") && cmd != QLatin1String("count")) || argc < 9)
+        return Usage();
+    const int numbers = argc - 2;
+    if (numbers > 8 && (cmd != QLatin1String("count") || numbers % 8 != 0))
+        return Usage();
+    if (numbers <= 8) {
+        int v[8];
+        for (int i = 0; i < 7; ++i)
+            v[i] = std::atoi(argv[2 + i]);
+        v[7] = argc > 9 ? std::atoi(argv[9]) : 24;
+        const int matches = Matches(shot, v);
+        if (cmd == QLatin1String("count")) {
+            std::printf("%d\n", matches);
+            return 0;
+        }
+        return matches > 0 ? 0 : 1;
+    }
+    for (int g = 0; g < numbers / 8; ++g) {
+        int v[8];
+        for (int i = 0; i < 8; ++i)
+            v[i] = std::atoi(argv[2 + 8 * g + i]);
+        std::printf(g ? " %d" : "%d", Matches(shot, v));
+    }
+    std::printf("\n");
+    return 0;
 }
