@@ -37,7 +37,7 @@ void TerrForm::Image2Click()
 
 void TerrForm::FormPaint(Canvas &canvas)
 {
-    PaintBorderStep(canvas, width(), height());
+    PaintScreenFrame::BorderStep(canvas, width(), height());
 }
 
 void ShowErr(const QString &text)

@@ -42,7 +42,7 @@ const QPixmap &ScreenBackground()
     return bg.scaled;
 }
 
-void PaintBackgroundStep(Canvas &canvas)
+void PaintScreenFrame::BackgroundStep(Canvas &canvas)
 {
     const QPixmap &bg = ScreenBackground();
     if (!bg.isNull())
@@ -50,7 +50,7 @@ void PaintBackgroundStep(Canvas &canvas)
     canvas.setBrushClear();
 }
 
-void PaintBorderStep(Canvas &canvas, int clientWidth, int clientHeight)
+void PaintScreenFrame::BorderStep(Canvas &canvas, int clientWidth, int clientHeight)
 {
     canvas.setBrushClear();
     canvas.setPen(clr::yellow, 1);

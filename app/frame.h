@@ -4,10 +4,13 @@
 
 #include "app/toolkit.h"
 
+// PaintScreenFrame: the common painting of a full screen, in the two steps its paint handler calls.
+namespace PaintScreenFrame {
 // Background step: the background picture stretched over the whole screen; the brush is clear after it.
-void PaintBackgroundStep(Canvas &canvas);
+void BackgroundStep(Canvas &canvas);
 // Border step: a yellow one-pixel outline of the client area (its outermost ring of pixels).
-void PaintBorderStep(Canvas &canvas, int clientWidth = screenWidth, int clientHeight = screenHeight);
+void BorderStep(Canvas &canvas, int clientWidth = screenWidth, int clientHeight = screenHeight);
+} // namespace PaintScreenFrame
 
 // The background picture of the picture-frame screens, scaled once to the screen size.
 const QPixmap &ScreenBackground();

@@ -191,7 +191,7 @@ void TstolForm::FormShow()
 
 void TstolForm::FormPaint(Canvas &c)
 {
-    PaintBorderStep(c, width(), height()); // clear brush, yellow pen
+    PaintScreenFrame::BorderStep(c, width(), height()); // clear brush, yellow pen
     c.setFont(QStringLiteral("Times New Roman"), 14, clr::yellow);
     if (labState.etapCount == 1) {
         for (int i = 0; i < Memo1.size(); ++i)

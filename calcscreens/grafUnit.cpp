@@ -92,7 +92,7 @@ void TgrafForm::FormPaint(Canvas &c)
     c.drawTransparent(3, 37, Image3->drawable());
     c.setBrushClear();
     DrawAxes(c);
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
 
     c.setFont(QStringLiteral("Times New Roman"), 14, clr::yellow);
     c.textOut(615, 30, kXName);

@@ -69,7 +69,7 @@ void TskorForm::FormShow()
 void TskorForm::FormPaint(Canvas &c)
 {
     c.setBrushClear();
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 14, clr::yellow);
     for (int i = 0; i < Memo1.size(); ++i)
         c.textOut(300, 18 * i + (i < 5 ? 30 : 90), Memo1.at(i));

@@ -85,7 +85,7 @@ void TfinalForm::FormPaint(Canvas &c)
     const bool headings = dirty.intersects(QRect(255, 75, screenWidth, 90));
     const bool table = dirty.bottom() >= 165;
 
-    PaintBackgroundStep(c);
+    PaintScreenFrame::BackgroundStep(c);
     if (headings) {
         c.setFont(kFace, 26, clr::yellow);
         c.textOut(260, 80, QStringLiteral(u"Лабораторная работа завершена."));
@@ -93,7 +93,7 @@ void TfinalForm::FormPaint(Canvas &c)
         c.textOut(260, 130, QStringLiteral(u"Сверьте ваши расчеты с истинными размерами:"));
     }
     c.draw(kBoyLeft, kBoyTop, Image1->drawable());
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
     if (!table)
         return;
 

@@ -90,7 +90,7 @@ void TForm1::FormShow()
 
 void TForm1::FormPaint(Canvas &c)
 {
-    PaintBackgroundStep(c);
+    PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
     c.textOut(100, 100, QStringLiteral(u"Лабораторная работа №2"));
     c.setFont(QStringLiteral("Times New Roman"), 24, clr::white);
@@ -100,7 +100,7 @@ void TForm1::FormPaint(Canvas &c)
     c.textOut(100, 280, QStringLiteral(u"  брошенного горизонтально\"."));
     c.setFont(QStringLiteral("Times New Roman"), 20, clr::yellow);
     c.textOut(450, 440, QStringLiteral(u"учитель Ундрин Е.П."));
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
 }
 
 void TForm1::FormActivate()

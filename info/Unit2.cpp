@@ -26,7 +26,7 @@ TForm2::TForm2() : ScreenForm(GoalsOptions())
 
 void TForm2::FormPaint(Canvas &c)
 {
-    PaintBackgroundStep(c);
+    PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
     c.textOut(100, 100, QStringLiteral(u"Цель работы:"));
     c.setFont(QStringLiteral("Times New Roman"), 24, clr::aqua);
@@ -43,7 +43,7 @@ void TForm2::FormPaint(Canvas &c)
         c.textOut(100, y, QString::fromUtf16(line));
         y += 40;
     }
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
 }
 
 void TForm2::Image1Click()

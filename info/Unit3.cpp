@@ -68,10 +68,10 @@ void TForm3::FormShow()
 
 void TForm3::FormPaint(Canvas &c)
 {
-    PaintBackgroundStep(c);
+    PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
     c.textOut(100, 100, QStringLiteral(u"Оборудование:"));
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
 }
 
 void TForm3::Image1Click()

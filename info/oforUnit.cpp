@@ -53,10 +53,10 @@ ToforForm::ToforForm() : ScreenForm(OforOptions()), Memo1(ReportLines())
 
 void ToforForm::FormPaint(Canvas &c)
 {
-    PaintBackgroundStep(c);
+    PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
     c.textOut(100, 100, QStringLiteral(u"Оформление работы :"));
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
     c.setFontSize(16);
     for (int i = 0; i < Memo1.size(); ++i)
         c.textOut(220, 170 + 20 * i, Memo1.at(i));

@@ -41,7 +41,7 @@ TvoprForm::TvoprForm() : ScreenForm(VoprOptions()), Memo1(QuestionLines())
 
 void TvoprForm::FormPaint(Canvas &c)
 {
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 20, clr::yellow);
     for (int i = 0; i < Memo1.size(); ++i)
         c.textOut(220, 30 + 35 * i, Memo1.at(i));

@@ -72,7 +72,7 @@ void TForm4::FormShow()
 
 void TForm4::FormPaint(Canvas &c)
 {
-    PaintBackgroundStep(c);
+    PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
     c.textOut(100, 100, QStringLiteral(u"План работы:"));
     c.setFont(QStringLiteral("Times New Roman"), 20, clr::white);
@@ -82,7 +82,7 @@ void TForm4::FormPaint(Canvas &c)
     for (int i : {0, 2, 3, 4, 5})
         c.roundRect(624, 224 + 32 * i, 724, 250 + 32 * i, 5, 5);
     c.roundRect(315, 490, 465, 520, 5, 5);
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
 }
 
 void TForm4::markDone(int stage)

@@ -45,14 +45,14 @@ QImage Expected(bool picture, const std::vector<TextAt> &texts, bool borderFirst
     img.fill(clr::navy);
     Canvas c(&img);
     if (picture)
-        PaintBackgroundStep(c);
+        PaintScreenFrame::BackgroundStep(c);
     if (borderFirst)
-        PaintBorderStep(c);
+        PaintScreenFrame::BorderStep(c);
     for (const TextAt &t : texts) {
         c.setFont(QStringLiteral("Times New Roman"), t.points, t.colour);
         c.textOut(t.x, t.y, t.text);
     }
-    PaintBorderStep(c);
+    PaintScreenFrame::BorderStep(c);
     return img;
 }
 
