@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVector>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -478,7 +479,13 @@ void ScreenForm::hideEvent(QHideEvent *event)
 void ScreenForm::centreOnDisplay()
 {
     if (!options_.centred) {
+        // The position is that of the window with its frame. Before the window is first mapped only the
+        // window manager knows the frame, so the native window is told to place the frame there; a
+        // plain move would put the client area there, and the calculator would open higher the first
+        // time than afterwards.
         move(options_.position);
+        if (QWindow *w = windowHandle())
+            w->setFramePosition(options_.position);
         return;
     }
     const QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -576,9 +583,32 @@ bool ScreenForm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         if (isVisible() && !ApplicationTerminating()) {
-            Raise(this);
-            ScreenActivation::Activated(this);
+            ScreenForm *top = TopScreen();
+            if (top && top != this) {
+                // The window manager activated a screen that lies beneath the one on top (its focus
+                // fallback, a window switcher, the screens above minimised): the screen on top stays the
+                // active one, and the one beneath runs no activation handler (the title would start its
+                // strip unseen).
+                top->raise();
+                top->activateWindow();
+            } else {
+                Raise(this);
+                ScreenActivation::Activated(this);
+            }
         }
+    } else if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // The screens are never minimised. The window manager minimises a screen with the calculator
+        // when the calculator's caption button is used; left so, the calculator's modal loop would wait
+        // for a window out of the pupil's reach. Restored at once, both come back as they were.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && (windowState() & Qt::WindowMinimized)) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                if (ScreenForm *top = TopScreen()) {
+                    top->raise();
+                    top->activateWindow();
+                }
+            }
+        });
     }
     return QWidget::event(event);
 }
