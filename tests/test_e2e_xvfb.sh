@@ -40,6 +40,9 @@ for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$run_dir/display")
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 export QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$run_dir"
+# Under LeakSanitizer (the sanitizer build): what the system's libraries keep until exit is theirs.
+printf 'leak:%s\n' libdbus-1.so libfontconfig.so libxcb libX11.so libxkbcommon.so libglib-2.0.so >"$run_dir/lsan.supp"
+export LSAN_OPTIONS="suppressions=$run_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 openbox --sm-disable >"$shots/openbox.log" 2>&1 &
 wm_pid=$!
 # The window manager is up once it has announced itself on the root window.
@@ -119,7 +122,7 @@ FEATURES=(
   msg_left       $((ML - OX)) $((MT - OY)) $((ML - OX + 1)) $((MT - OY + 281)) 255 255 0 10
 )
 declare -A F
-# Reads every feature from one screenshot and names the screens that are up, bottom to top.
+# Reads every feature from one screenshot and names the screens that are up, in a fixed order.
 screens_up() {
   local names=() boxes=() i vals
   for ((i = 0; i < ${#FEATURES[@]}; i += 9)); do
@@ -159,7 +162,6 @@ expect() {
   fail "expected [$*] on the display, found [$up]"
 }
 
-
 # The title's rolling-ball strip: where the ball is along the heading, from its golden shading (the
 # heading's own letters are pure yellow on blue, so red and green stay equal there). Prints the
 # 50-pixel segment of the band that holds most of the ball, or -1 when no ball is drawn.
@@ -182,6 +184,22 @@ strip_held() {
     [ "$(ball_segment)" = -1 ] || return 1
     sleep 0.25
   done
+}
+
+# The strip beneath other screens, unseen: it would wake the program's main thread some 130 to 200
+# times a second (a frame every 5 ms), where a still screen wakes it about 13 times (the results
+# screen's 80 ms timer runs all the time).
+strip_quiet() {
+  local f=/proc/$app_pid/task/$app_pid/status a b
+  [ -r "$f" ] || return 0
+  a=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$f")
+  sleep 1
+  b=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$f")
+  wakeups=$((b - a))
+  ((wakeups < 60))
+}
+check_strip_quiet() {
+  strip_quiet || fail "the program wakes $wakeups times a second on a still screen: the title's strip runs beneath"
 }
 
 # The stage links of the work plan: lime "выполнить" while open, fuchsia "готово" once done.
@@ -228,6 +246,14 @@ open_calculator() {
   until_true "the calculator above the screen" 10 calc_up
   if [ -z "$first_calc" ]; then
     first_calc="$calc_x,$calc_y"
+    # The program places the window, its caption bar included, at 232, 116 of the display.
+    if command -v xprop >/dev/null; then
+      local ext left right top bottom
+      ext=$(xprop -id "$calc_win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+      IFS=, read -r left right top bottom <<<"$ext"
+      [ -z "${top:-}" ] || [ "$((calc_x - left)),$((calc_y - top))" = 232,116 ] ||
+        fail "the calculator's window at $((calc_x - left)),$((calc_y - top)), not at 232,116"
+    fi
   else
     [ "$calc_x,$calc_y" = "$first_calc" ] || fail "calculator at $calc_x,$calc_y, first opened at $first_calc"
   fi
@@ -281,8 +307,8 @@ results_rows() {
 has_comma() {
   local x=$1 y=$2 boxes=() i vals digit_bottom=-1 text_bottom=-1
   for ((i = 0; i < 20; i++)); do
-    boxes+=($x $((y + i)) $((x + 6)) $((y + i + 1)) 255 255 0 100)   # the left side of the first digit
-    boxes+=($x $((y + i)) $((x + 60)) $((y + i + 1)) 255 255 0 100)  # the whole number
+    boxes+=($x $((y + i)) $((x + 6)) $((y + i + 1)) 255 255 0 160)   # the left side of the first digit
+    boxes+=($x $((y + i)) $((x + 60)) $((y + i + 1)) 255 255 0 160)  # the whole number
   done
   read -r -a vals < <(count "${boxes[@]}")
   for ((i = 0; i < 20; i++)); do
@@ -293,7 +319,7 @@ has_comma() {
 }
 
 # One run of the five stages from the work plan, ending on the results screen.
-# run_stages full|quick: the full run also opens the calculators and tries the refusals.
+# run_stages full|quick: the full run also opens the calculator on every computing screen.
 run_stages() {
   local mode=$1 n
   begin 'stage 1: the bench'
@@ -313,8 +339,23 @@ run_stages() {
     begin 'stage 1: calculator'
     open_calculator 512 256
     is_up bench1 || fail "the bench is not beneath the calculator: [$up]"
+    # Minimised through the window manager, as its caption button does: the window manager minimises
+    # the bench with it, and the program brings both back, the calculator on top and still modal.
+    begin 'stage 1: calculator minimised'
+    xdotool windowminimize "$calc_win"
+    sleep 0.5
+    until_true "the calculator back after minimising" 10 calc_up
+    is_up bench1 || fail "the bench is not beneath the calculator: [$up]"
+    check_strip_quiet
+    shot
     close_calculator button
     expect bench1
+    # The window manager's window switcher does not bring the title above the bench.
+    begin 'stage 1: Alt+Tab'
+    xdotool key alt+Tab
+    sleep 0.5
+    expect bench1
+    check_strip_quiet
   fi
   click 737 546
   begin 'work plan after stage 1'
@@ -386,12 +427,14 @@ run_stages() {
   has_comma 580 213 || fail "the fall time typed with a full stop did not arrive with a comma"
   has_comma 350 213 || fail "the true fall time is not written with a comma"
   shot
+  check_strip_quiet
 }
 
 walk_to_plan() {
   begin 'goals'
   click 737 546
   expect goals
+  check_strip_quiet
   begin 'equipment'
   click 737 546
   expect equipment
@@ -405,10 +448,30 @@ walk_to_plan() {
 }
 
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
-"$program" >"$shots/program.log" 2>&1 &
-app_pid=$!
 echo "e2e: display $DISPLAY, program $program"
+start_program() {
+  "$program" >"$shots/program.log" 2>&1 &
+  app_pid=$!
+}
+# wait_exit DESCRIPTION: the program ends by itself, with exit code 0.
+wait_exit() {
+  local code
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after $1"
+  wait "$app_pid"
+  code=$?
+  app_pid=''
+  [ "$code" -eq 0 ] || fail "exit code $code after $1"
+}
 
+# Esc on the title screen, the active window, ends the program.
+start_program
+begin 'title, Esc'
+expect title
+xdotool key Escape
+wait_exit 'Esc on the title'
+
+start_program
 begin 'title'
 expect title
 until_true "the ball rolling along the heading" 10 strip_rolling
@@ -428,6 +491,7 @@ begin 'message closed'
 xdotool mousemove $((ML + 105)) $((MT + 259)) click 1
 expect plan
 until_true "every stage still open" 5 links_are ooooo
+check_strip_quiet
 
 run_stages full
 
@@ -435,18 +499,14 @@ begin 'заново'
 click 737 35
 expect title
 strip_held || fail "the title's ball rolls after 'заново'"
+check_strip_quiet
 
 walk_to_plan
 run_stages quick
 
 begin 'the corner square'
 click 24 24
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after the corner square"
-wait "$app_pid"
-code=$?
-app_pid=''
-[ "$code" -eq 0 ] || fail "exit code $code"
+wait_exit 'the corner square'
 echo "PASS: end-to-end walk-through in $((SECONDS - t_start)) s, $step steps"
 rm -rf "$shots"
 exit 0
