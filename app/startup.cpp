@@ -10,6 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+QString ProgramTitle()
+{
+    return QStringLiteral(u"Лабораторная работа №2");
+}
+
 bool HaveDisplay()
 {
     auto set = [](const char *name) {
@@ -40,7 +45,7 @@ int RunLabProgram(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lab2"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Лабораторная работа №2"));
+    // No display name: Qt would show it in every empty caption, and the calculator's caption is empty.
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareApplication();
     CreateScreens();

@@ -1,5 +1,7 @@
 #include "calculator/calcUnit.h"
 
+#include "app/startup.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -321,10 +323,7 @@ void TcalcForm::failureReport(const QString &text)
 {
     // What an error no handler catches looks like: a message box with the error's text.
     showDisplay();
-    QString title = QGuiApplication::applicationDisplayName();
-    if (title.isEmpty())
-        title = QStringLiteral(u"Ошибка");
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, ProgramTitle(), text, QMessageBox::Ok, this);
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "info/Unit1.h"
 
 #include "app/frame.h"
+#include "app/startup.h"
 #include "info/Unit2.h"
 
 TForm1 *Form1 = nullptr;
@@ -11,7 +12,7 @@ ScreenForm::Options TitleOptions()
     ScreenForm::Options o;
     o.formColor = QColor(58, 110, 165); // the desktop colour; covered by the painting
     o.keyPreview = true;
-    o.caption = QStringLiteral("Лабораторная работа №2");
+    o.caption = ProgramTitle();
     return o;
 }
 } // namespace
