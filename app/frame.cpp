@@ -57,6 +57,18 @@ void PaintScreenFrame::BorderStep(Canvas &canvas, int clientWidth, int clientHei
     canvas.rectangle(0, 0, clientWidth, clientHeight);
 }
 
+TextLabel *MakeCalculatorLink(QWidget *parent, int left, int top, bool opaque)
+{
+    auto *link = new TextLabel(parent, left, top, QStringLiteral(u"вызов калькулятора"),
+                               MakeFont(QStringLiteral("Times New Roman"), 14), clr::aqua);
+    link->setAutoSize(false);
+    link->resize(161, 21);
+    if (opaque)
+        link->setBackground(clr::navy);
+    link->setHandCursor(true);
+    return link;
+}
+
 QImage NavButtonPicture(NavWord word)
 {
     switch (word) {

@@ -17,6 +17,10 @@ const QPixmap &ScreenBackground();
 // Uses the given picture (the title screen's hidden holder) as the background from now on.
 void SetScreenBackgroundPicture(const QImage &picture);
 
+// The "вызов калькулятора" link of the computing screens: aqua "Times New Roman" 14 points in a 161×21
+// label with the hand cursor, on the form's navy when `opaque`, else on a clear background.
+TextLabel *MakeCalculatorLink(QWidget *parent, int left, int top, bool opaque);
+
 enum class NavWord { Dalee, Nazad, Vyhod, Zanovo };
 QImage NavButtonPicture(NavWord word);
 // A picture button: the word's bitmap, transparent, with the hand cursor, at its place.

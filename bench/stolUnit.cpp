@@ -127,12 +127,7 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     f1Image = Holder(this, 456, 136, 106, 35, false);
     f1Image->setPictureFile(QStringLiteral("bench_f1.png"));
 
-    Label1 = new TextLabel(this, 432, 246, QStringLiteral(u"вызов калькулятора"),
-                           MakeFont(QStringLiteral("Times New Roman"), 14), clr::aqua);
-    Label1->setAutoSize(false);
-    Label1->resize(161, 21);
-    Label1->setBackground(clr::navy);
-    Label1->setHandCursor(true);
+    Label1 = MakeCalculatorLink(this, 432, 246, true);
     connect(Label1, &TextLabel::clicked, this, &TstolForm::Label1Click);
 
     Label2 = new TextLabel(this, kLabelLeft, launch::kChuteTopMax - kLabelAboveChute, QStringLiteral("0"),

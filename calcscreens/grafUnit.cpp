@@ -49,12 +49,7 @@ TgrafForm::TgrafForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
     connect(Image1, &PictureControl::clicked, this, &TgrafForm::Image1Click);
 
-    Label1 = new TextLabel(this, 104, 480, QStringLiteral(u"вызов калькулятора"),
-                           MakeFont(QStringLiteral("Times New Roman"), 14), clr::aqua);
-    Label1->setAutoSize(false);
-    Label1->resize(161, 21);
-    Label1->setBackground(clr::navy);
-    Label1->setHandCursor(true);
+    Label1 = MakeCalculatorLink(this, 104, 480, true);
     connect(Label1, &TextLabel::clicked, this, &TgrafForm::Label1Click);
 
     Image2 = new PictureControl(this, 480, 176, 268, 45);

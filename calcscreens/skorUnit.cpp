@@ -42,11 +42,7 @@ TskorForm::TskorForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
     connect(Image1, &PictureControl::clicked, this, &TskorForm::Image1Click);
 
-    Label1 = new TextLabel(this, 400, 280, QStringLiteral(u"вызов калькулятора"),
-                           MakeFont(QStringLiteral("Times New Roman"), 14), clr::aqua);
-    Label1->setAutoSize(false);
-    Label1->resize(161, 21);
-    Label1->setHandCursor(true);
+    Label1 = MakeCalculatorLink(this, 400, 280, false);
     connect(Label1, &TextLabel::clicked, this, &TskorForm::Label1Click);
 
     // Both pictures are opaque: the formulas are drawn on the form's own navy.
