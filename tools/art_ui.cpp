@@ -290,9 +290,9 @@ QImage drawPenNib()
                 return {};
             const double s = v / hw;
             const double lit = 0.58 + 0.42 * std::sqrt(std::max(0.0, 1 - s * s));
-            const double spec = std::exp(-std::pow((s + 0.32) / 0.2, 2)) * 0.75;
+            const double specular = std::exp(-std::pow((s + 0.32) / 0.2, 2)) * 0.75;
             Rgb c = scaled(Rgb{236, 204, 132}, lit);
-            c = mix(c, Rgb{255, 248, 214}, spec);
+            c = mix(c, Rgb{255, 248, 214}, specular);
             c = scaled(c, 0.9 + 0.1 * smoothstep(0, 30, u)); // the point is a little darker
             const Rgb engraving{118, 74, 32};
             // Outline of the nib.
