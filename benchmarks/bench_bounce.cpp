@@ -80,12 +80,6 @@ int main(int argc, char **argv)
     double cpuStart = 0, cpuUsed = 0, wallUsed = 0, idleCpu = 0, idleWall = 0;
     QElapsedTimer wall;
     const int ms = int(seconds * 1000);
-    // The title's strip may have been started by a late activation of the title screen: hold it, as
-    // leaving the title does.
-    QTimer::singleShot(800, [&] {
-        Form1->ballRolling = false;
-        Form1->Timer1->stop();
-    });
     // Measured after a second of settling, so the start-up and the first painting are left out.
     QTimer::singleShot(1000, [&] {
         measuring = true;
