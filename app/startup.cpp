@@ -1,19 +1,14 @@
 #include "app/startup.h"
 
 #include "app/screenset.h"
-#include "app/toolkit.h"
-#include "info/Unit1.h"
+#include "screens/info/Unit1.h"
+#include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
-
-QString ProgramTitle()
-{
-    return QStringLiteral(u"Лабораторная работа №2");
-}
 
 bool HaveDisplay()
 {

@@ -1,11 +1,6 @@
 // The program's start-up and run, kept in the library so tests and benchmarks run the same code.
 #pragma once
 
-#include <QString>
-
-// The program's window text, the caption of the main window.
-QString ProgramTitle();
-
 // Prepares the application object (fonts, Russian dialogs), creates the screens, shows the title
 // screen and runs until the program is told to end. Returns the exit code.
 int RunLabProgram(int argc, char **argv);

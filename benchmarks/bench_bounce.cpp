@@ -2,12 +2,12 @@
 // ledger and only its 80 ms bounce runs, from a real start-up; and the allocations one tick makes.
 // Runs offscreen unless a platform is set or a display is at hand.  bench_bounce [seconds]
 #include "app/screenset.h"
-#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
-#include "app/toolkit.h"
-#include "finale/finalUnit.h"
-#include "info/Unit1.h"
-#include "lab/ledger.h"
+#include "benchmarks/benchcommon.h"
+#include "core/ledger.h"
+#include "screens/finale/finalUnit.h"
+#include "screens/info/Unit1.h"
+#include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

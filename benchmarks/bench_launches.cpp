@@ -3,12 +3,12 @@
 // time. The pauses must sleep, not spin. Runs offscreen unless a platform is set.
 //   bench_launches [RUNS]
 #include "app/screenset.h"
-#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
-#include "bench/stolUnit.h"
-#include "info/Unit1.h"
-#include "lab/Unit4.h"
-#include "lab/labstate.h"
+#include "benchmarks/benchcommon.h"
+#include "core/labstate.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/info/Unit1.h"
+#include "screens/workplan/Unit4.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 // Prints the median wall time and the peak memory of both. Runs offscreen unless a platform is set.
 //   bench_startup [RUNS]
 #include "app/screenset.h"
-#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
-#include "info/Unit1.h"
+#include "benchmarks/benchcommon.h"
+#include "screens/info/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // hand; under xvfb-run it measures the real window-system path.
 //   bench_title [seconds]
 #include "app/screenset.h"
-#include "benchmarks/benchcommon.h"
 #include "app/startup.h"
-#include "app/toolkit.h"
-#include "info/Unit1.h"
+#include "benchmarks/benchcommon.h"
+#include "screens/info/Unit1.h"
+#include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,16 +1,16 @@
 // The experiment bench: painting, chute placement, launches and what the pupil may do meanwhile, and
 // the completion of stages 1 and 2.
-#include "app/errUnit.h"
-#include "app/toolkit.h"
-#include "bench/launchmath.h"
-#include "bench/stolUnit.h"
-#include "calculator/calcUnit.h"
-#include "info/Unit3.h"
-#include "info/oforUnit.h"
-#include "lab/Unit4.h"
-#include "lab/labstate.h"
-#include "lab/ledger.h"
+#include "core/labstate.h"
+#include "core/launchmath.h"
+#include "core/ledger.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/calculator/calcUnit.h"
+#include "screens/info/oforUnit.h"
+#include "screens/info/Unit3.h"
+#include "screens/shell/errUnit.h"
+#include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/toolkit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

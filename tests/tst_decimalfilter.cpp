@@ -1,6 +1,6 @@
-// The key rule of the numeric entry boxes.
-#include "app/decimalfilter.h"
+// The key filter of the numeric entry boxes, typed into a real box.
 #include "support/labtest.h"
+#include "toolkit/decimalkeyfilter.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -9,40 +9,6 @@ class TestDecimalFilter : public QObject
 {
     Q_OBJECT
 private slots:
-    void rule_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QChar>("typed");
-        QTest::addColumn<QChar>("separator");
-        QTest::addColumn<QChar>("result");
-        const QChar drop;
-        QTest::newRow("digit") << "12" << QChar('7') << QChar(',') << QChar('7');
-        QTest::newRow("backspace") << "12" << QChar(8) << QChar(',') << QChar(8);
-        QTest::newRow("full stop becomes comma") << "0" << QChar('.') << QChar(',') << QChar(',');
-        QTest::newRow("comma becomes full stop") << "0" << QChar(',') << QChar('.') << QChar('.');
-        QTest::newRow("separator first in an empty box") << "" << QChar('.') << QChar(',') << QChar(',');
-        QTest::newRow("second separator refused") << "0,5" << QChar('.') << QChar(',') << drop;
-        QTest::newRow("second comma refused") << "0,5" << QChar(',') << QChar(',') << drop;
-        QTest::newRow("other separator in text does not count") << "0.5" << QChar(',') << QChar(',') << QChar(',');
-        QTest::newRow("minus") << "" << QChar('-') << QChar(',') << drop;
-        QTest::newRow("letter") << "1" << QChar('a') << QChar(',') << drop;
-        QTest::newRow("cyrillic letter") << "1" << QChar(u'б') << QChar(',') << drop;
-        QTest::newRow("space") << "1" << QChar(' ') << QChar(',') << drop;
-        QTest::newRow("enter") << "1" << QChar(13) << QChar(',') << drop;
-        QTest::newRow("escape") << "1" << QChar(27) << QChar(',') << drop;
-        QTest::newRow("ctrl+c") << "1" << QChar(3) << QChar(',') << drop;
-        QTest::newRow("ctrl+v") << "1" << QChar(22) << QChar(',') << drop;
-        QTest::newRow("ctrl+x") << "1" << QChar(24) << QChar(',') << drop;
-    }
-    void rule()
-    {
-        QFETCH(QString, text);
-        QFETCH(QChar, typed);
-        QFETCH(QChar, separator);
-        QFETCH(QChar, result);
-        QCOMPARE(DecimalKeyFilter(text, typed, separator), result);
-    }
-
     void typingIntoABox()
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -1,13 +1,13 @@
 // The results screen and finale: the table drawn from the ledger, the bouncing ball, "заново" and the
 // corner square that ends the program.
-#include "app/frame.h"
 #include "app/startup.h"
-#include "app/toolkit.h"
-#include "finale/bounce.h"
-#include "finale/finalUnit.h"
-#include "info/Unit1.h"
-#include "lab/ledger.h"
+#include "core/bounce.h"
+#include "core/ledger.h"
+#include "screens/finale/finalUnit.h"
+#include "screens/info/Unit1.h"
+#include "screens/shell/frame.h"
 #include "support/labtest.h"
+#include "toolkit/toolkit.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,19 +1,19 @@
 // A whole run as a pupil makes it, by clicks and keys only: title to results through all five stages,
 // then "заново" and forward again to a fresh run, and the corner square at the end.
-#include "app/toolkit.h"
-#include "bench/stolUnit.h"
-#include "calcscreens/grafUnit.h"
-#include "calcscreens/skorUnit.h"
-#include "finale/finalUnit.h"
-#include "info/Unit1.h"
-#include "info/Unit2.h"
-#include "info/Unit3.h"
-#include "info/oforUnit.h"
-#include "info/voprUnit.h"
-#include "lab/Unit4.h"
-#include "lab/labstate.h"
-#include "lab/ledger.h"
+#include "core/labstate.h"
+#include "core/ledger.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/calcscreens/grafUnit.h"
+#include "screens/calcscreens/skorUnit.h"
+#include "screens/finale/finalUnit.h"
+#include "screens/info/oforUnit.h"
+#include "screens/info/Unit1.h"
+#include "screens/info/Unit2.h"
+#include "screens/info/Unit3.h"
+#include "screens/info/voprUnit.h"
+#include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/toolkit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

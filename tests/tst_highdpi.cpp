@@ -1,18 +1,18 @@
 // At a device pixel ratio of 2 every screen is the same picture as at 1: each screen is rendered both
 // ways in one process and the sharp one, averaged back down, must match the plain one nearly
 // everywhere (glyph edges may differ, nothing may move, no line may thin out).
-#include "app/toolkit.h"
-#include "bench/stolUnit.h"
-#include "calcscreens/grafUnit.h"
-#include "calcscreens/skorUnit.h"
-#include "finale/finalUnit.h"
-#include "info/Unit1.h"
-#include "info/Unit2.h"
-#include "info/Unit3.h"
-#include "info/oforUnit.h"
-#include "info/voprUnit.h"
-#include "lab/Unit4.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/calcscreens/grafUnit.h"
+#include "screens/calcscreens/skorUnit.h"
+#include "screens/finale/finalUnit.h"
+#include "screens/info/oforUnit.h"
+#include "screens/info/Unit1.h"
+#include "screens/info/Unit2.h"
+#include "screens/info/Unit3.h"
+#include "screens/info/voprUnit.h"
+#include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,21 +1,21 @@
 // The information screens: the walk from the title to the work plan and back by their picture buttons,
 // what each screen paints where, the apparatus pictures, the title's rolling-ball strip, and the ways
 // the title ends the program.
-#include "app/frame.h"
-#include "app/toolkit.h"
-#include "bench/stolUnit.h"
-#include "calcscreens/grafUnit.h"
-#include "calcscreens/skorUnit.h"
-#include "finale/finalUnit.h"
-#include "info/Unit1.h"
-#include "info/Unit2.h"
-#include "info/Unit3.h"
-#include "info/oforUnit.h"
-#include "info/voprUnit.h"
-#include "lab/Unit4.h"
-#include "lab/labstate.h"
-#include "lab/ledger.h"
+#include "core/labstate.h"
+#include "core/ledger.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/calcscreens/grafUnit.h"
+#include "screens/calcscreens/skorUnit.h"
+#include "screens/finale/finalUnit.h"
+#include "screens/info/oforUnit.h"
+#include "screens/info/Unit1.h"
+#include "screens/info/Unit2.h"
+#include "screens/info/Unit3.h"
+#include "screens/info/voprUnit.h"
+#include "screens/shell/frame.h"
+#include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/toolkit.h"
 
 #include <QtTest>
 #include <functional>

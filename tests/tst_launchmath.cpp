@@ -1,5 +1,5 @@
 // The bench's arithmetic: chute height, random landing offsets, flight and bounce frames, mean range.
-#include "bench/launchmath.h"
+#include "core/launchmath.h"
 
 #include <QtTest>
 #include <algorithm>

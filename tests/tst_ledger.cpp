@@ -1,5 +1,5 @@
 // The results ledger and its number format.
-#include "lab/ledger.h"
+#include "core/ledger.h"
 
 #include <QtTest>
 

@@ -2,20 +2,20 @@
 // moment (the modal window when one is up), during animations too; after every event the invariants of
 // the run must hold. Time-bounded; the seed and the budget come from LAB2_MONKEY_SEED and
 // LAB2_MONKEY_SECONDS.
-#include "app/errUnit.h"
-#include "app/toolkit.h"
-#include "bench/stolUnit.h"
-#include "calcscreens/grafUnit.h"
-#include "calcscreens/skorUnit.h"
-#include "info/Unit1.h"
-#include "info/Unit2.h"
-#include "info/Unit3.h"
-#include "info/oforUnit.h"
-#include "info/voprUnit.h"
-#include "lab/Unit4.h"
-#include "lab/labstate.h"
-#include "lab/ledger.h"
+#include "core/labstate.h"
+#include "core/ledger.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/calcscreens/grafUnit.h"
+#include "screens/calcscreens/skorUnit.h"
+#include "screens/info/oforUnit.h"
+#include "screens/info/Unit1.h"
+#include "screens/info/Unit2.h"
+#include "screens/info/Unit3.h"
+#include "screens/info/voprUnit.h"
+#include "screens/shell/errUnit.h"
+#include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QDialog>

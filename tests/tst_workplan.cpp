@@ -1,16 +1,16 @@
 // The work plan: its layout, the stage gating in every state, the reset of the run, the preparation of
 // the launches, and its own "далее" and "назад".
-#include "app/toolkit.h"
-#include "bench/stolUnit.h"
-#include "calcscreens/grafUnit.h"
-#include "calcscreens/skorUnit.h"
-#include "info/Unit1.h"
-#include "info/oforUnit.h"
-#include "info/voprUnit.h"
-#include "lab/Unit4.h"
-#include "lab/labstate.h"
-#include "lab/ledger.h"
+#include "core/labstate.h"
+#include "core/ledger.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/calcscreens/grafUnit.h"
+#include "screens/calcscreens/skorUnit.h"
+#include "screens/info/oforUnit.h"
+#include "screens/info/Unit1.h"
+#include "screens/info/voprUnit.h"
+#include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/toolkit.h"
 
 #include <QLineEdit>
 #include <QtTest>

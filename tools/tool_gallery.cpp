@@ -2,23 +2,23 @@
 // teacher who wants to see the work before installing it. Runs without a display.
 //
 //     tool_gallery [output-folder]      (default: docs/gallery)
-#include "app/errUnit.h"
 #include "app/screenset.h"
 #include "app/startup.h"
-#include "app/toolkit.h"
-#include "bench/stolUnit.h"
-#include "calcscreens/grafUnit.h"
-#include "calcscreens/skorUnit.h"
-#include "calculator/calcUnit.h"
-#include "finale/finalUnit.h"
-#include "info/Unit1.h"
-#include "info/Unit2.h"
-#include "info/Unit3.h"
-#include "info/oforUnit.h"
-#include "info/voprUnit.h"
-#include "lab/Unit4.h"
-#include "lab/labstate.h"
-#include "lab/ledger.h"
+#include "core/labstate.h"
+#include "core/ledger.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/calcscreens/grafUnit.h"
+#include "screens/calcscreens/skorUnit.h"
+#include "screens/calculator/calcUnit.h"
+#include "screens/finale/finalUnit.h"
+#include "screens/info/oforUnit.h"
+#include "screens/info/Unit1.h"
+#include "screens/info/Unit2.h"
+#include "screens/info/Unit3.h"
+#include "screens/info/voprUnit.h"
+#include "screens/shell/errUnit.h"
+#include "screens/workplan/Unit4.h"
+#include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QDir>

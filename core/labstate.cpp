@@ -1,0 +1,3 @@
+#include "core/labstate.h"
+
+LabState labState;

@@ -1,3 +1,0 @@
-#include "lab/labstate.h"
-
-LabState labState;

@@ -1,0 +1,450 @@
+#include "screens/bench/stolUnit.h"
+
+#include "core/labstate.h"
+#include "core/ledger.h"
+#include "screens/calculator/calcUnit.h"
+#include "screens/info/Unit3.h"
+#include "screens/shell/errUnit.h"
+#include "screens/shell/frame.h"
+#include "screens/workplan/Unit4.h"
+#include "toolkit/decimalkeyfilter.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+TstolForm *stolForm = nullptr;
+
+namespace {
+ScreenForm::Options BenchOptions()
+{
+    ScreenForm::Options o;
+    o.formColor = clr::navy;
+    o.keyPreview = true;
+    o.caption = QStringLiteral("stolForm");
+    return o;
+}
+
+QStringList StageOneLines()
+{
+    return {
+        QStringLiteral(u"   1.Захватите левой кнопкой лоток для запуска шарика "),
+        QStringLiteral(u"и установите его на  высоте h, равной приблизительно"),
+        QStringLiteral(u"196 мм над столом."),
+        QStringLiteral(u"   Эта высота удобна тем, что легко подсчитывается "),
+        QStringLiteral(u"время падения тела.  См. формулу (1). "),
+        QStringLiteral(u"   2.Рассчитайте предполагаемое время падения"),
+        QStringLiteral(u"шарика с этой высоты (можете использовать для"),
+        QStringLiteral(u"этого калькулятор)."),
+        QStringLiteral(u"   3.Введите полученный результат в окно ввода."),
+        QStringLiteral(u"   "),
+        QStringLiteral(u"                             t =             сек"),
+        QStringLiteral(u"   4.Сделайте схематический рисунок установки."),
+    };
+}
+
+QStringList StageTwoLines()
+{
+    return {
+        QStringLiteral(u"   1.Сделайте 10 пусков шарика, нажимая кнопку "),
+        QStringLiteral(u"\"ПУСК\"."),
+        QString(),
+        QStringLiteral(u"   2.Определите расстояние до каждой точки"),
+        QStringLiteral(u"падения и вычислите среднюю дальность полета."),
+        QString(),
+        QStringLiteral(u"   3.Введите полученный результат в окно ввода. "),
+    };
+}
+
+// Where each instruction line is painted: 18 px a line, the groups pushed apart; -1 is never painted.
+int StageOneOffset(int line)
+{
+    if (line <= 4)
+        return 30;
+    if (line <= 7)
+        return 90;
+    if (line <= 9)
+        return 135;
+    if (line == 11)
+        return 180;
+    return -1;
+}
+
+int StageTwoOffset(int line)
+{
+    if (line <= 1)
+        return 30;
+    if (line <= 5)
+        return 60;
+    return 165;
+}
+
+// An entry box that keeps the caret where it was when entered by Tab, instead of selecting everything.
+class EntryBox : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+            event->reason() == Qt::ShortcutFocusReason)
+            deselect();
+    }
+};
+
+PictureControl *Holder(QWidget *parent, int left, int top, int width, int height, bool transparent)
+{
+    auto *pic = new PictureControl(parent, left, top, width, height);
+    pic->setTransparent(transparent);
+    return pic;
+}
+
+constexpr int kLabelLeft = 134;
+constexpr int kLabelAboveChute = 8;
+} // namespace
+
+TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Memo2(StageTwoLines())
+{
+    // Creation order is stacking order: the ball flies in front of the box's back rim and behind its
+    // front, and hides behind the chute where the two overlap.
+    Image2 = Holder(this, 652, 464, 130, 11, true);
+    Image2->setPictureFile(QStringLiteral("bench_rim.png"));
+    sharImage = Holder(this, launch::kBallLeft, launch::kChuteTopMax, 33, 33, true);
+    listImage = Holder(this, 512, 472, 139, 87, true);
+    listImage->hide();
+    lotokImage = Holder(this, launch::kChuteLeft, launch::kChuteTopMax, 140, 59, true);
+    lotokImage->setHandCursor(true);
+    connect(lotokImage, &PictureControl::mouseDown, this, &TstolForm::lotokImageMouseDown);
+    connect(lotokImage, &PictureControl::mouseMove, this,
+            [this](Qt::MouseButtons, QPoint pos) { lotokImageMouseMove(pos); });
+    connect(lotokImage, &PictureControl::mouseUp, this, &TstolForm::lotokImageMouseUp);
+    vlinImage = Holder(this, 30, 10, 30, 500, false);
+    glinImage = Holder(this, 200, 510, 512, 30, false);
+    f1Image = Holder(this, 456, 136, 106, 35, false);
+    f1Image->setPictureFile(QStringLiteral("bench_f1.png"));
+
+    Label1 = MakeCalculatorLink(this, 432, 246, true);
+    connect(Label1, &TextLabel::clicked, this, &TstolForm::Label1Click);
+
+    Label2 = new TextLabel(this, kLabelLeft, launch::kChuteTopMax - kLabelAboveChute, QStringLiteral("0"),
+                           ScreenFont(), clr::white);
+    Label2->setBackground(clr::navy);
+
+    tochImage = Holder(this, 88, 8, 4, 3, true);
+    tochImage->setPictureFile(QStringLiteral("bench_toch.png"));
+    tochImage->hide();
+    penalImage = Holder(this, 652, 475, 130, 47, true);
+    penalImage->setPictureFile(QStringLiteral("bench_front.png"));
+    tolImage = Holder(this, 104, 8, 4, 15, false);
+    tolImage->setPictureFile(QStringLiteral("bench_tol.png"));
+    tolImage->hide();
+
+    Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    connect(Image1, &PictureControl::clicked, this, &TstolForm::Image1Click);
+
+    Edit1 = new EntryBox(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(616, 315, 49, 21);
+    DecimalKeyFilterAttachment::AttachTo(Edit1);
+
+    puskButton = new QPushButton(QStringLiteral(u"ПУСК"), this);
+    puskButton->setObjectName(QStringLiteral("puskButton"));
+    puskButton->setGeometry(604, 64, 73, 25);
+    puskButton->hide();
+    connect(puskButton, &QPushButton::clicked, this, &TstolForm::puskButtonClick);
+    setTabOrder(Edit1, puskButton);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(50);
+    connect(Timer1, &QTimer::timeout, this, &TstolForm::Timer1Timer);
+
+    // The layer for the rod and the landing marks, above the pictures and below the entry box and button.
+    overlayWidget();
+}
+
+int TstolForm::chuteTop() const
+{
+    return lotokImage->y();
+}
+
+void TstolForm::FormShow()
+{
+    // The apparatus is the equipment screen's: its pictures are taken over at every show.
+    if (Form3) {
+        vlinImage->copyPictureFrom(*Form3->vlinImage);
+        listImage->copyPictureFrom(*Form3->listImage);
+        glinImage->copyPictureFrom(*Form3->glinImage);
+        lotokImage->copyPictureFrom(*Form3->lotokImage);
+        sharImage->copyPictureFrom(*Form3->sharImage);
+    }
+}
+
+void TstolForm::FormPaint(Canvas &c)
+{
+    PaintScreenFrame::BorderStep(c, width(), height()); // clear brush, yellow pen
+    c.setFont(QStringLiteral("Times New Roman"), 14, clr::yellow);
+    if (labState.etapCount == 1) {
+        for (int i = 0; i < Memo1.size(); ++i)
+            if (const int d = StageOneOffset(i); d >= 0)
+                c.textOut(300, 18 * i + d, Memo1.at(i));
+    } else if (labState.etapCount == 2) {
+        for (int i = 0; i < Memo2.size(); ++i)
+            c.textOut(300, 18 * i + StageTwoOffset(i), Memo2.at(i));
+        DrawRangeTable(c);
+    }
+    c.drawTransparent(512, 472, listImage->drawable());
+    // The rod at rest, hidden under the chute's tube.
+    c.draw(launch::kPusherRestLeft, chuteTop() + 10, tolImage->drawable());
+    c.setPen(clr::yellow);
+    c.rectangle(420, 244, 602, 272);
+}
+
+void TstolForm::DrawRangeTable(Canvas &c)
+{
+    c.moveTo(280, 175);
+    c.lineTo(740, 175);
+    c.lineTo(740, 235);
+    c.lineTo(280, 235);
+    c.lineTo(280, 175);
+    c.lineTo(280, 215);
+    c.lineTo(740, 215);
+    for (int i = 0; i <= 10; ++i) {
+        c.line(280 + 42 * i, 175, 280 + 42 * i, 235);
+        c.setFontSize(14);
+        c.textOut(285 + 42 * i, 182, QStringLiteral("L"));
+        c.setFontSize(9);
+        c.textOut(297 + 42 * i, 187, i < 10 ? QStringLiteral(u"%1,м").arg(i + 1) : QStringLiteral(u"ср,м"));
+    }
+    c.setFontSize(14);
+}
+
+void TstolForm::Label1Click()
+{
+    ShowCalculator();
+}
+
+// ---------------------------------------------------------------- chute placement
+
+void TstolForm::lotokImageMouseDown(Qt::MouseButton, QPoint pos)
+{
+    dragActive_ = true;
+    dragStartY_ = pos.y();
+}
+
+void TstolForm::lotokImageMouseMove(QPoint pos)
+{
+    if (labState.etapCount != 1 || !dragActive_)
+        return;
+    // Keeps the grabbed point of the chute under the pointer.
+    setChuteTop(launch::ClampChuteTop(chuteTop() + (pos.y() - dragStartY_)));
+}
+
+void TstolForm::lotokImageMouseUp(Qt::MouseButton, QPoint)
+{
+    dragActive_ = false;
+}
+
+void TstolForm::setChuteTop(int top)
+{
+    const int old = chuteTop();
+    if (top != old) {
+        lotokImage->move(launch::kChuteLeft, top);
+        // The resting rod is part of the painting and moves with the chute.
+        update(QRect(launch::kPusherRestLeft, old + 10, 4, 15));
+        update(QRect(launch::kPusherRestLeft, top + 10, 4, 15));
+    }
+    sharImage->move(launch::kBallLeft, top - 1);
+    labState.fallHeight = launch::FallHeightMetres(top);
+    Label2->move(kLabelLeft, top - kLabelAboveChute);
+}
+
+// ---------------------------------------------------------------- launches
+
+bool TstolForm::animationCancelled(unsigned run) const
+{
+    return run != run_ || ApplicationTerminating();
+}
+
+void TstolForm::moveBall(int left, int top)
+{
+    sharImage->move(left, top);
+}
+
+void TstolForm::putOnScreen(int left, int top, const QPixmap &picture)
+{
+    {
+        QPainter p(&overlayImage());
+        p.drawPixmap(left, top, picture);
+    }
+    overlayChanged(QRect(QPoint(left, top), picture.size() / picture.devicePixelRatio()));
+}
+
+void TstolForm::puskButtonClick()
+{
+    if (labState.puskCount >= LabState::kLaunches)
+        return;
+    const unsigned run = run_;
+    const int top = chuteTop() + 10;
+    const QPixmap rod = tolImage->drawable();
+    // Nothing is erased between frames: the rod's navy right half covers the grey of a step back.
+    for (const int x : launch::PusherFrames()) {
+        PauseWithMessages(2);
+        if (animationCancelled(run))
+            return;
+        putOnScreen(x, top, rod);
+        emit rodFramePut(x);
+    }
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TstolForm::Timer1Timer()
+{
+    Timer1->stop();
+    // A tick that outlives the bench (the pupil has finished the stage meanwhile) starts nothing.
+    if (!isVisible())
+        return;
+    if (!labState.puskMode)
+        return; // a flight is under way: the request is dropped
+    labState.puskMode = false;
+    flightX_ = 0;
+    flightY_ = 0;
+    if (labState.puskCount >= LabState::kLaunches) {
+        ShowErr(QStringLiteral(u"Сделано 10 бросков"));
+        labState.puskMode = true;
+        return;
+    }
+    ++labState.puskCount;
+    Label2->setCaption(QString::number(labState.puskCount));
+    Edit1->setFocus();
+    polet();
+}
+
+void TstolForm::polet()
+{
+    random_.reseed();
+    if (labState.puskMode)
+        return;
+    const unsigned run = run_;
+    const int a = launch::DrawLandingOffset(random_, labState.landingOffsets);
+    if (a < 0) {
+        labState.puskMode = true; // every slot taken: nothing to fly
+        return;
+    }
+    const int chute = chuteTop();
+    const int d = launch::FlightLength(a);
+
+    // Along the parabola: a constant step across, a drop growing with its square.
+    flightX_ = 0;
+    flightY_ = 0;
+    do {
+        moveBall(launch::kBallLeft + flightX_, chute + flightY_);
+        PauseWithMessages(10);
+        if (animationCancelled(run))
+            return;
+        flightX_ += 10;
+        flightY_ = launch::FlightDrop(chute, a, flightX_);
+    } while (flightX_ <= d);
+
+    const launch::Frame landing = launch::LandingPlace(a);
+    moveBall(landing.left, landing.top);
+    ProcessMessages();
+    if (animationCancelled(run))
+        return;
+    const launch::Frame mark = launch::LandingMarkPlace(a);
+    putOnScreen(mark.left, mark.top, tochImage->drawable());
+
+    // The bounce into the box.
+    flightX_ = -60;
+    flightY_ = 0;
+    do {
+        flightX_ += 5;
+        flightY_ = launch::BounceLift(flightX_);
+        PauseWithMessages(10);
+        if (animationCancelled(run))
+            return;
+        moveBall(landing.left + flightX_ + 60, landing.top - flightY_);
+    } while (flightX_ != 60);
+
+    ProcessMessages();
+    if (animationCancelled(run))
+        return;
+    if (labState.puskCount < LabState::kLaunches)
+        moveBall(launch::kBallLeft, chute);
+    labState.puskMode = true;
+    emit flightEnded();
+}
+
+// ---------------------------------------------------------------- stage completion
+
+void TstolForm::Image1Click()
+{
+    if (labState.etapCount == 1) {
+        if (Edit1->text().isEmpty()) {
+            ShowErr(QStringLiteral(u"Не введено расчетное время падения"));
+            return;
+        }
+        if (labState.fallHeight == 0) {
+            ShowErr(QStringLiteral(u"Не установлен лоток с шариком"));
+            return;
+        }
+        resultsLedger.appendGroup(QStringLiteral(u"высота падения шарика,м"), FormatLedgerValue(labState.fallHeight),
+                                  QStringLiteral("0,001"), QString());
+        labState.fallTime = launch::FallTimeSeconds(labState.fallHeight);
+        const double error = labState.fallTime / 10;
+        resultsLedger.appendGroup(QStringLiteral(u"время падения шарика,с"), FormatLedgerValue(labState.fallTime),
+                                  FormatLedgerValue(error), Edit1->text());
+    } else if (labState.etapCount == 2) {
+        if (!labState.puskMode)
+            return; // a ball is in flight
+        if (labState.puskCount < LabState::kLaunches) {
+            ShowErr(QStringLiteral(u"Сделано менее 10 бросков"));
+            return;
+        }
+        if (Edit1->text().isEmpty()) {
+            ShowErr(QStringLiteral(u"Не введена средняя дальность полета"));
+            return;
+        }
+        labState.meanRange = launch::MeanRangeMetres(labState.landingOffsets);
+        const double error = labState.meanRange / 7;
+        resultsLedger.appendGroup(QStringLiteral(u"средняя дальность полета,м"),
+                                  FormatLedgerValue(labState.meanRange), FormatLedgerValue(error), Edit1->text());
+    }
+    Form4->ShowScreen();
+    CloseScreen();
+}
+
+// ---------------------------------------------------------------- the work plan's share
+
+void TstolForm::ResetForNewRun()
+{
+    ++run_; // a launch still animating belongs to the old run and stops
+    Timer1->stop();
+    dragActive_ = false;
+    flightX_ = 0;
+    flightY_ = 0;
+    lotokImage->move(launch::kChuteLeft, launch::kChuteTopMax);
+    sharImage->move(launch::kBallLeft, launch::kChuteTopMax);
+    Edit1->setVisible(true);
+    Edit1->clear();
+    Label2->move(kLabelLeft, launch::kChuteTopMax - kLabelAboveChute);
+    Label2->setCaption(QStringLiteral("0"));
+    puskButton->hide();
+    f1Image->show();
+    Label1->show();
+    clearOverlay();
+    Repaint();
+}
+
+void TstolForm::PrepareLaunches()
+{
+    Edit1->clear();
+    f1Image->hide();
+    puskButton->show();
+    clearOverlay(); // the marks of an earlier run
+}

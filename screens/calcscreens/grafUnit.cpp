@@ -1,0 +1,187 @@
+#include "screens/calcscreens/grafUnit.h"
+
+#include "core/labstate.h"
+#include "core/ledger.h"
+#include "core/trajectory.h"
+#include "screens/calculator/calcUnit.h"
+#include "screens/shell/errUnit.h"
+#include "screens/shell/frame.h"
+#include "screens/workplan/Unit4.h"
+#include "toolkit/decimalkeyfilter.h"
+
+#include <QLineEdit>
+
+TgrafForm *grafForm = nullptr;
+
+namespace {
+ScreenForm::Options ScreenOptions()
+{
+    ScreenForm::Options o;
+    o.formColor = clr::navy;
+    o.alwaysOnTop = true;
+    o.keyPreview = true;
+    return o;
+}
+
+QStringList InstructionLines()
+{
+    // Х, У, О in lines 2 and 3 and х, у in line 8 are Cyrillic; line 7 is Latin letters and digits.
+    return {
+        QStringLiteral(u"   Для построения траектории по результатам"),
+        QStringLiteral(u"опыта на отчетном листе проводят   оси"),
+        QStringLiteral(u"координат Х и У из точки О (конец лотка):"),
+        QStringLiteral(u"ОХ - горизонтально, ОУ - вертикально вниз."),
+        QStringLiteral(u"   В этой системе координаты определяются по "),
+        QStringLiteral(u"формулам (4) и (5)."),
+        QStringLiteral(u"   Удобно взять моменты времени"),
+        QStringLiteral(u"t = 0;   0,05;   0,1;   0,15;   0,2 c."),
+        QStringLiteral(u"   Для них вычисляют координаты х, у "),
+        QStringLiteral(u"и строят траекторию.  "),
+    };
+}
+
+const QString kXName = QStringLiteral(u"Х, м"); // Cyrillic Ha
+const QString kYName = QStringLiteral(u"Y, м"); // Latin Y
+} // namespace
+
+TgrafForm::TgrafForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
+{
+    Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    connect(Image1, &PictureControl::clicked, this, &TgrafForm::Image1Click);
+
+    Label1 = MakeCalculatorLink(this, 104, 480, true);
+    connect(Label1, &TextLabel::clicked, this, &TgrafForm::Label1Click);
+
+    Image2 = new PictureControl(this, 480, 176, 268, 45);
+    Image2->setPictureFile(QStringLiteral("graf_formulas.png"));
+    Image3 = new PictureControl(this, 304, 224, 82, 61);
+    Image3->setTransparent(true);
+    Image3->setPictureFile(QStringLiteral("graf_cannon.png"));
+    Image3->hide();
+    Image4 = new PictureControl(this, 458, 421, 12, 12);
+    Image4->setPictureFile(QStringLiteral("graf_ball.png"));
+
+    // Flat one-pixel borders: this screen has no three-dimensional control borders.
+    const QColor bg = FieldColor();
+    const QString style = QStringLiteral("QLineEdit { background: rgb(%1, %2, %3); color: black;"
+                                         " border: 1px solid black; padding: 0px; }")
+                              .arg(bg.red())
+                              .arg(bg.green())
+                              .arg(bg.blue());
+    // Created in tab order: along the x row, then along the y row.
+    for (int n = 1; n <= kFields; ++n) {
+        auto *box = new QLineEdit(this);
+        const int column = (n - 1) % 5;
+        box->setGeometry(155 + 50 * column, n <= 5 ? 396 : 428, 41, 19);
+        box->setObjectName(QStringLiteral("Edit%1").arg(n));
+        box->setStyleSheet(style);
+        DecimalKeyFilterAttachment::AttachTo(box);
+        Edit[size_t(n - 1)] = box;
+    }
+    for (int n = 1; n < kFields; ++n)
+        setTabOrder(EditN(n), EditN(n + 1));
+}
+
+void TgrafForm::FormPaint(Canvas &c)
+{
+    c.drawTransparent(3, 37, Image3->drawable());
+    c.setBrushClear();
+    DrawAxes(c);
+    PaintScreenFrame::BorderStep(c);
+
+    c.setFont(QStringLiteral("Times New Roman"), 14, clr::yellow);
+    c.textOut(615, 30, kXName);
+    c.textOut(40, 575, kYName);
+    for (int i = 0; i < Memo1.size(); ++i) {
+        if (i <= 5)
+            c.textOut(400, 18 * i + 60, Memo1.at(i));
+        else
+            c.textOut(100, 18 * i + 200, Memo1.at(i));
+    }
+    DrawEntryTable(c);
+
+    // The example trajectory: the same in every run, whatever the pupil's numbers.
+    c.setPen(clr::aqua);
+    const QPoint start = ExampleCurveStart();
+    c.moveTo(start.x(), start.y());
+    for (int n = 1; n <= kExampleCurveSteps; ++n) {
+        const QPoint p = ExampleCurvePoint(n);
+        c.lineTo(p.x(), p.y());
+    }
+}
+
+void TgrafForm::DrawAxes(Canvas &c)
+{
+    c.setFont(QStringLiteral("Times New Roman"), 12, clr::yellow);
+    c.setPen(clr::white);
+
+    c.line(58, 50, 610, 50);
+    c.moveTo(602, 47);
+    c.lineTo(609, 50);
+    c.lineTo(602, 53);
+
+    c.line(60, 49, 60, 570);
+    c.moveTo(57, 562);
+    c.lineTo(60, 569);
+    c.lineTo(63, 562);
+
+    // Ticks every 0.005 m (10 px), long on even ones; every tenth is labelled and drawn again in yellow.
+    for (int i = 0; i <= 52; ++i) {
+        const int x = 60 + 10 * i;
+        const int top = i % 2 == 0 ? 46 : 48;
+        c.line(x, top, x, 52);
+        if (i % 10 == 0 && i > 0) {
+            c.textOut(10 * i + 50, 20, ScaleText(0.005 * i));
+            c.setPen(clr::yellow, 2);
+            c.line(x, top, x, 52);
+            c.setPen(clr::white);
+        }
+    }
+    for (int i = 0; i <= 48; ++i) {
+        const int y = 50 + 10 * i;
+        const int left = i % 2 == 0 ? 56 : 58;
+        c.line(left, y, 62, y);
+        if (i % 10 == 0 && i > 0) {
+            c.textOut(15, 10 * i + 40, ScaleText(0.005 * i));
+            c.setPen(clr::yellow, 2);
+            c.line(left, y, 62, y);
+            c.setPen(clr::white);
+        }
+    }
+}
+
+void TgrafForm::DrawEntryTable(Canvas &c)
+{
+    c.line(100, 420, 400, 420);
+    for (int i = 0; i <= 5; ++i)
+        c.line(150 + 50 * i, 390, 150 + 50 * i, 450);
+    c.textOut(105, 396, kXName);
+    c.textOut(105, 426, kYName);
+    c.rectangle(94, 479, 276, 507);
+}
+
+void TgrafForm::Image1Click()
+{
+    for (QLineEdit *box : Edit) {
+        if (box->text().isEmpty()) {
+            ShowErr(QStringLiteral(u"Не введены координаты"));
+            return;
+        }
+    }
+    for (const CoordinateQuantity &q : CoordinateQuantities(labState.startSpeed))
+        resultsLedger.appendGroup(q.name, FormatLedgerValue(q.value), FormatLedgerValue(q.error),
+                                  EditN(q.field)->text());
+    Form4->ShowScreen();
+    CloseScreen();
+}
+
+void TgrafForm::Label1Click()
+{
+    ShowCalculator();
+}
+
+void TgrafForm::ResetForNewRun()
+{
+    for (QLineEdit *box : Edit)
+        box->clear();
+}

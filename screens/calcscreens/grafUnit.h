@@ -1,0 +1,47 @@
+// The trajectory screen of stage 4.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+#include <QStringList>
+#include <array>
+
+class QLineEdit;
+
+class TgrafForm : public ScreenForm
+{
+    Q_OBJECT
+public:
+    TgrafForm();
+
+    static constexpr int kFields = 10;
+
+    PictureControl *Image1;  // "далее"
+    TextLabel *Label1;       // "вызов калькулятора"
+    PictureControl *Image2;  // the formulas (4) and (5)
+    PictureControl *Image3;  // hidden holder of the cannon, which the painting draws itself
+    PictureControl *Image4;  // the ball at the end of the example curve
+    const QStringList Memo1; // the instruction, painted line by line
+    // Edit1 .. Edit5: x at t = 0 .. 0,2 s; Edit6 .. Edit10: y at the same instants.
+    std::array<QLineEdit *, kFields> Edit{};
+    QLineEdit *EditN(int n) const { return Edit.at(size_t(n - 1)); } // n = 1..10
+
+    void Image1Click();
+    void Label1Click();
+
+    // This screen's share of the reset of the run: its entry fields emptied.
+    void ResetForNewRun();
+
+    // The entry fields' background: the light grey of an inactive caption's text on the classic
+    // desktop scheme, for which there is no system colour here.
+    static QColor FieldColor() { return {212, 208, 200}; }
+
+protected:
+    void FormPaint(Canvas &canvas) override;
+
+private:
+    void DrawAxes(Canvas &c);
+    void DrawEntryTable(Canvas &c);
+};
+
+extern TgrafForm *grafForm;

@@ -1,0 +1,98 @@
+#include "screens/calcscreens/skorUnit.h"
+
+#include "core/labstate.h"
+#include "core/ledger.h"
+#include "core/trajectory.h"
+#include "screens/calculator/calcUnit.h"
+#include "screens/shell/errUnit.h"
+#include "screens/shell/frame.h"
+#include "screens/workplan/Unit4.h"
+#include "toolkit/decimalkeyfilter.h"
+
+#include <QLineEdit>
+
+TskorForm *skorForm = nullptr;
+
+namespace {
+ScreenForm::Options ScreenOptions()
+{
+    ScreenForm::Options o;
+    o.formColor = clr::navy;
+    o.alwaysOnTop = true;
+    o.keyPreview = true;
+    return o;
+}
+
+QStringList InstructionLines()
+{
+    return {
+        QStringLiteral(u"   1.По полученным значениям средней дальности"),
+        QStringLiteral(u"полета и времени падения шарика,  расчитайте"),
+        QStringLiteral(u"средний модуль начальной скорости."),
+        QStringLiteral(u"   Для этого можно использовать формулы"),
+        QStringLiteral(u"(2) или (3)."),
+        QStringLiteral(u"   2.Полученное значение модуля средней"),
+        QStringLiteral(u"скорости введите в поле ввода."),
+    };
+}
+} // namespace
+
+TskorForm::TskorForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
+{
+    Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    connect(Image1, &PictureControl::clicked, this, &TskorForm::Image1Click);
+
+    Label1 = MakeCalculatorLink(this, 400, 280, false);
+    connect(Label1, &TextLabel::clicked, this, &TskorForm::Label1Click);
+
+    // Both pictures are opaque: the formulas are drawn on the form's own navy.
+    Image2 = new PictureControl(this, 328, 136, 381, 40);
+    Image2->setPictureFile(QStringLiteral("skor_formulas.png"));
+    Image3 = new PictureControl(this, 40, 192, 199, 360);
+    Image3->setPictureFile(QStringLiteral("skor_scene.png"));
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(456, 240, 49, 21);
+    DecimalKeyFilterAttachment::AttachTo(Edit1);
+}
+
+void TskorForm::FormShow()
+{
+    Edit1->clear();
+}
+
+void TskorForm::FormPaint(Canvas &c)
+{
+    c.setBrushClear();
+    PaintScreenFrame::BorderStep(c);
+    c.setFont(QStringLiteral("Times New Roman"), 14, clr::yellow);
+    for (int i = 0; i < Memo1.size(); ++i)
+        c.textOut(300, 18 * i + (i < 5 ? 30 : 90), Memo1.at(i));
+    c.setPen(clr::yellow);
+    c.rectangle(390, 275, 572, 303);
+}
+
+void TskorForm::Image1Click()
+{
+    if (Edit1->text().isEmpty()) {
+        ShowErr(QStringLiteral(u"Не введена средняя скорость"));
+        return;
+    }
+    labState.startSpeed = StartSpeed(labState.meanRange, labState.fallTime);
+    const double speed = labState.startSpeed;
+    resultsLedger.appendGroup(QStringLiteral(u"начальная скорость,м/с"), FormatLedgerValue(speed),
+                              FormatLedgerValue(speed / 10), Edit1->text());
+    Form4->ShowScreen();
+    CloseScreen();
+}
+
+void TskorForm::Label1Click()
+{
+    ShowCalculator();
+}
+
+void TskorForm::ResetForNewRun()
+{
+    Edit1->clear();
+}

@@ -1,0 +1,100 @@
+// The on-screen calculator window: the body picture, twenty picture keys, the display box.
+#pragma once
+
+#include "core/calcregisters.h"
+#include "toolkit/toolkit.h"
+
+#include <QLineEdit>
+#include <QPixmap>
+#include <array>
+#include <functional>
+
+class QPushButton;
+
+// The display box: one right-aligned line whose typed characters pass through the window's key rule.
+class CalcDisplayBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CalcDisplayBox(QWidget *parent);
+    // Decides on each typed character: kept, replaced, or dropped (set to the null character).
+    std::function<void(QChar &)> keyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+class TcalcForm : public ScreenForm
+{
+    Q_OBJECT
+public:
+    TcalcForm();
+
+    static constexpr int kKeyWidth = 25;
+    static constexpr int kKeyHeight = 18;
+    static constexpr int kKeys = 20;
+    // The place of key i (its normal face is i, its pressed face 20 + i).
+    static QPoint KeyPlace(int i) { return QPoint(20 + 32 * (i % 5), 80 + 24 * (i / 5)); }
+
+    CalcDisplayBox *Memo1 = nullptr;
+    TextLabel *Label1 = nullptr;
+    QPushButton *BitBtn_none = nullptr;
+    // The key areas in face order: 7 8 9 Bk CE / 4 5 6 √ 1/x / 1 2 3 + − / 0 , = × :
+    std::array<PictureControl *, kKeys> keys{};
+    PictureControl *Image_7, *Image_8, *Image_9, *Image_bk, *Image_ce;
+    PictureControl *Image_4, *Image_5, *Image_6, *Image_kor, *Image_ob;
+    PictureControl *Image_1, *Image_2, *Image_3, *Image_pl, *Image_min;
+    PictureControl *Image_0, *Image_zpt, *Image_rav, *Image_um, *Image_del;
+
+    // The registers belong to the program: they outlive every opening of the window.
+    CalcRegisters &registers() { return registers_; }
+
+    void CalcAddDigit(const QString &digit);
+    void CalcOperate(int code);
+    // Draws face `face` of the key image list at (x, y), its corners masked.
+    void CalcDrawKey(int x, int y, int face);
+    int shownFace(int key) const { return shownFaces_[size_t(key)]; }
+
+    void Image_zptClick();
+    void Image_bkClick();
+    void Image_ceClick();
+    void Image_korClick();
+    void Image_obClick();
+    void Image_ravClick() { CalcOperate(calcOpEquals); }
+    void Image_plClick() { CalcOperate(calcOpPlus); }
+    void Image_minClick() { CalcOperate(calcOpMinus); }
+    void Image_umClick() { CalcOperate(calcOpTimes); }
+    void Image_delClick() { CalcOperate(calcOpDivide); }
+    void Memo1KeyPress(QChar &key);
+
+    // Refused operation keys since start-up (each one also sounds the system beep).
+    int beepCount() const { return beeps_; }
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void FormPaint(Canvas &canvas) override;
+
+private:
+    // Runs a key's rule on the registers: the box's text goes in (the keyboard may have edited it),
+    // the display comes out.
+    void runKey(const std::function<void()> &rule);
+    void showDisplay();
+    void beep();
+    void rangeErrorBox(const QString &text);
+    void failureReport(const QString &text);
+
+    CalcRegisters registers_;
+    // The 40 key faces: 0-19 normal, 20-39 pressed; decoded on the first painting.
+    std::array<QPixmap, 2 * kKeys> ImageList1;
+    QPixmap body_;
+    std::array<int, kKeys> shownFaces_{};
+    int beeps_ = 0;
+};
+
+extern TcalcForm *calcForm;
+
+// "вызов калькулятора" of the computing screens: shows the calculator modally and returns when it closes.
+void ShowCalculator();

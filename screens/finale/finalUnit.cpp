@@ -1,0 +1,185 @@
+#include "screens/finale/finalUnit.h"
+
+#include "core/ledger.h"
+#include "screens/info/Unit1.h"
+#include "screens/shell/frame.h"
+
+#include <QPainter>
+#include <cstring>
+
+TfinalForm *finalForm = nullptr;
+
+namespace {
+ScreenForm::Options FinalOptions()
+{
+    ScreenForm::Options o;
+    o.formColor = clr::navy;
+    o.alwaysOnTop = true;
+    return o;
+}
+
+const QString kFace = QStringLiteral("Times New Roman");
+} // namespace
+
+TfinalForm::TfinalForm() : ScreenForm(FinalOptions())
+{
+    Image1 = new PictureControl(this, 112, 8, 160, 120);
+    Image1->setPictureFile(QStringLiteral("final_boy.png"));
+    Image1->hide();
+    Image2 = new PictureControl(this, 80, 8, 90, 30);
+    Image2->setPictureFile(QStringLiteral("final_balls.png"));
+    Image2->hide();
+
+    Image3 = new PictureControl(this, 8, 8, 33, 33);
+    Image3->setAutoSize(false);
+    Image3->setTransparent(true);
+    Image3->setHandCursor(true);
+    connect(Image3, &PictureControl::clicked, this, &TfinalForm::Image3Click);
+    Image4 = MakeNavButton(this, NavWord::Zanovo, 688, 24);
+    connect(Image4, &PictureControl::clicked, this, &TfinalForm::Image4Click);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kTimerMs);
+    connect(Timer1, &QTimer::timeout, this, &TfinalForm::Timer1Timer);
+
+    FormCreate();
+}
+
+TfinalForm::~TfinalForm()
+{
+    FormDestroy();
+}
+
+void TfinalForm::FormCreate()
+{
+    bounce_ = BounceCycle();
+    // Plain 32-bit pixels, so a tick composes the column by copying rows.
+    finaleBack = QImage(kColumnWidth, kColumnHeight, QImage::Format_RGB32);
+    finaleBuffer = QImage(kColumnWidth, kColumnHeight, QImage::Format_RGB32);
+    finaleSprite = QImage(BounceCycle::kCellSize, BounceCycle::kCellSize, QImage::Format_RGB32);
+    finaleBack.fill(clr::navy);
+    {
+        QPainter p(&finaleBack);
+        p.drawImage(-kColumnSource, 0, Image1->picture());
+    }
+    // The cells are read row by row each tick: keep them in the same pixel format.
+    if (Image2->picture().format() != QImage::Format_RGB32)
+        Image2->setPicture(Image2->picture().convertToFormat(QImage::Format_RGB32));
+    Timer1->start();
+}
+
+void TfinalForm::FormDestroy()
+{
+    Timer1->stop();
+    finaleBack = QImage();
+    finaleBuffer = QImage();
+    finaleSprite = QImage();
+}
+
+void TfinalForm::FormPaint(Canvas &c)
+{
+    // Texts are laid out only where the repaint reaches: the bounce repaints its column every 80 ms,
+    // and that column touches neither the headings nor the table.
+    QPainter &p = c.painter();
+    const QRect dirty = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : rect();
+    const bool headings = dirty.intersects(QRect(255, 75, screenWidth, 90));
+    const bool table = dirty.bottom() >= 165;
+
+    PaintScreenFrame::BackgroundStep(c);
+    if (headings) {
+        c.setFont(kFace, 26, clr::yellow);
+        c.textOut(260, 80, QStringLiteral(u"Лабораторная работа завершена."));
+        c.setFontSize(14);
+        c.textOut(260, 130, QStringLiteral(u"Сверьте ваши расчеты с истинными размерами:"));
+    }
+    c.draw(kBoyLeft, kBoyTop, Image1->drawable());
+    PaintScreenFrame::BorderStep(c);
+    if (!table)
+        return;
+
+    c.setPen(clr::yellow);
+    c.rectangle(90, 170, 740, 490);
+    c.rectangle(90, 170, 740, 194);
+    c.rectangle(338, 170, 428, 490);
+    c.rectangle(570, 170, 740, 490);
+
+    c.setFont(kFace, 14, clr::yellow);
+    c.textOut(100, 171, QStringLiteral(u"измеряемая величина"));
+    c.textOut(345, 171, QStringLiteral(u"размер"));
+    c.textOut(432, 171, QStringLiteral(u"+/- погрешность"));
+    c.textOut(575, 171, QStringLiteral(u"ваши расчеты"));
+
+    // Rows 0 .. N/4: a ledger of whole groups ends on a row of missing lines, which shows nothing, and a
+    // group cut short shows its missing cells blank. Rows that start below the window cannot show.
+    const int n = resultsLedger.count();
+    for (int i = 0;; ++i) {
+        const int y = kFirstRowTop + kRowPitch * i;
+        if (y >= height())
+            break;
+        c.textOut(95, y, resultsLedger.line(4 * i));
+        c.textOut(350, y, resultsLedger.line(4 * i + 1));
+        c.textOut(440, y, resultsLedger.line(4 * i + 2));
+        c.textOut(580, y, resultsLedger.line(4 * i + 3));
+        if (4 * (i + 1) > n)
+            break;
+    }
+}
+
+void TfinalForm::Timer1Timer()
+{
+    const QImage &cells = Image2->picture();
+    const int size = BounceCycle::kCellSize;
+    if (finaleBack.isNull() || cells.width() < size * BounceCycle::kCells || cells.height() < size ||
+        cells.format() != QImage::Format_RGB32)
+        return;
+
+    // The bare column, then the ball cell of this step over it with its navy left out.
+    std::memcpy(finaleBuffer.bits(), finaleBack.constBits(), size_t(finaleBack.sizeInBytes()));
+    bounce_.tick();
+    const int cellLeft = size * bounce_.finaleFrame;
+    for (int y = 0; y < size; ++y)
+        std::memcpy(finaleSprite.scanLine(y), cells.constScanLine(y) + cellLeft * 4, size_t(size) * 4);
+    const QRgb key = finaleSprite.pixel(0, size - 1) & 0xffffff;
+    for (int y = 0; y < size; ++y) {
+        const int row = bounce_.finaleBallTop + y;
+        if (row < 0 || row >= kColumnHeight)
+            continue;
+        const auto *src = reinterpret_cast<const QRgb *>(finaleSprite.constScanLine(y));
+        auto *dst = reinterpret_cast<QRgb *>(finaleBuffer.scanLine(row));
+        for (int x = 0; x < size; ++x)
+            if ((src[x] & 0xffffff) != key)
+                dst[x] = src[x];
+    }
+    PutColumnOnScreen();
+}
+
+void TfinalForm::PutColumnOnScreen()
+{
+    // One draw of the composed column straight onto the screen, so the picture does not flicker.
+    QImage &screen = overlayImage();
+    const QRect column(kColumnLeft, kColumnTop, kColumnWidth, kColumnHeight);
+    if (screen.devicePixelRatio() == 1.0 && screen.format() == QImage::Format_ARGB32_Premultiplied &&
+        QRect(QPoint(0, 0), screen.size()).contains(column)) {
+        // Opaque 32-bit pixels are already premultiplied: the rows are copied as they are.
+        for (int y = 0; y < kColumnHeight; ++y)
+            std::memcpy(screen.scanLine(kColumnTop + y) + kColumnLeft * 4, finaleBuffer.constScanLine(y),
+                        size_t(kColumnWidth) * 4);
+    } else {
+        QPainter p(&screen);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(kColumnLeft, kColumnTop, finaleBuffer);
+    }
+    overlayChanged(column);
+}
+
+void TfinalForm::Image3Click()
+{
+    TerminateApplication();
+}
+
+void TfinalForm::Image4Click()
+{
+    // The title screen lies beneath: it is what the pupil sees next, its strip held.
+    CloseScreen();
+    Form1->HoldAndRepaint();
+}

@@ -1,0 +1,22 @@
+// The goals of the work.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+class TForm2 : public ScreenForm
+{
+    Q_OBJECT
+public:
+    TForm2();
+
+    PictureControl *Image1; // "назад"
+    PictureControl *Image2; // "далее"
+
+    void Image1Click();
+    void Image2Click();
+
+protected:
+    void FormPaint(Canvas &canvas) override;
+};
+
+extern TForm2 *Form2;

@@ -1,0 +1,87 @@
+#include "screens/info/Unit3.h"
+
+#include "screens/info/oforUnit.h"
+#include "screens/info/Unit2.h"
+#include "screens/shell/frame.h"
+
+#include <QApplication>
+
+TForm3 *Form3 = nullptr;
+
+namespace {
+ScreenForm::Options EquipmentOptions()
+{
+    ScreenForm::Options o;
+    o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
+    o.alwaysOnTop = true;
+    return o;
+}
+
+PictureControl *Picture(QWidget *parent, int left, int top, const char *asset, bool transparent)
+{
+    auto *pic = new PictureControl(parent, left, top);
+    pic->setTransparent(transparent);
+    pic->setPictureFile(QString::fromLatin1(asset));
+    return pic;
+}
+
+TextLabel *ListLabel(QWidget *parent, int top)
+{
+    return new TextLabel(parent, 96, top, QString(), MakeFont(QStringLiteral("Times New Roman"), 24), clr::aqua);
+}
+} // namespace
+
+TForm3::TForm3() : ScreenForm(EquipmentOptions())
+{
+    // Creation order is stacking order: the ruler over the sheet, the box over the ruler and the
+    // calculator, the chute over the ball.
+    calcImage = Picture(this, 560, 304, "eq_calc.png", false);
+    listImage = Picture(this, 320, 480, "eq_list.png", true);
+    Image1 = MakeNavButton(this, NavWord::Nazad, 688, 24);
+    connect(Image1, &PictureControl::clicked, this, &TForm3::Image1Click);
+    Image2 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    connect(Image2, &PictureControl::clicked, this, &TForm3::Image2Click);
+    Label1 = ListLabel(this, 168);
+    Label2 = ListLabel(this, 200);
+    Label3 = ListLabel(this, 232);
+    Label4 = ListLabel(this, 264);
+    Label5 = ListLabel(this, 296);
+    Label6 = ListLabel(this, 328);
+    vlinImage = Picture(this, 24, 56, "eq_vlin.png", false);
+    sharImage = Picture(this, 234, 416, "eq_shar.png", true);
+    lotokImage = Picture(this, 128, 416, "eq_lotok.png", true);
+    glinImage = Picture(this, 128, 520, "eq_glin.png", false);
+    penalImage = Picture(this, 536, 480, "eq_penal.png", true);
+    Label7 = ListLabel(this, 360);
+}
+
+void TForm3::FormShow()
+{
+    Label1->setCaption(QStringLiteral(u"- линейка измерительная;"));
+    Label2->setCaption(QStringLiteral(u"- лоток для пуска шарика с толкателем;"));
+    Label3->setCaption(QStringLiteral(u"- шарик;"));
+    Label4->setCaption(QStringLiteral(u"- лист бумаги 200 x 300 мм.;"));
+    Label5->setCaption(QStringLiteral(u"- лист бумаги для фиксации падения шарика;"));
+    Label6->setCaption(QStringLiteral(u"- пенал для приема шарика;"));
+    Label7->setCaption(QStringLiteral(u"- калькулятор;"));
+}
+
+void TForm3::FormPaint(Canvas &c)
+{
+    PaintScreenFrame::BackgroundStep(c);
+    c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
+    c.textOut(100, 100, QStringLiteral(u"Оборудование:"));
+    PaintScreenFrame::BorderStep(c);
+}
+
+void TForm3::Image1Click()
+{
+    Form2->ShowScreen();
+    CloseScreen();
+}
+
+void TForm3::Image2Click()
+{
+    oforForm->ShowScreen();
+    CloseScreen();
+}

@@ -1,0 +1,32 @@
+// The equipment of the work, with a still life of the apparatus the bench uses.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+class TForm3 : public ScreenForm
+{
+    Q_OBJECT
+public:
+    TForm3();
+
+    PictureControl *calcImage;
+    PictureControl *listImage;
+    PictureControl *Image1; // "назад"
+    PictureControl *Image2; // "далее"
+    TextLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    PictureControl *vlinImage;
+    PictureControl *sharImage;
+    PictureControl *lotokImage;
+    PictureControl *glinImage;
+    PictureControl *penalImage;
+    TextLabel *Label7;
+
+    void Image1Click();
+    void Image2Click();
+
+protected:
+    void FormShow() override;
+    void FormPaint(Canvas &canvas) override;
+};
+
+extern TForm3 *Form3;

@@ -1,0 +1,25 @@
+// The required layout of the pupil's written report.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+#include <QStringList>
+
+class ToforForm : public ScreenForm
+{
+    Q_OBJECT
+public:
+    ToforForm();
+
+    PictureControl *Image1; // "назад"
+    PictureControl *Image2; // "далее": starts the work over and opens the work plan
+    const QStringList Memo1; // the report list, painted line by line
+
+    void Image1Click();
+    void Image2Click();
+
+protected:
+    void FormPaint(Canvas &canvas) override;
+};
+
+extern ToforForm *oforForm;

@@ -1,0 +1,24 @@
+// The control questions of stage 5.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+#include <QStringList>
+
+class TvoprForm : public ScreenForm
+{
+    Q_OBJECT
+public:
+    TvoprForm();
+
+    PictureControl *Image1; // "далее"
+    PictureControl *Image2; // the silhouette picture
+    const QStringList Memo1; // the questions, painted line by line
+
+    void Image1Click();
+
+protected:
+    void FormPaint(Canvas &canvas) override;
+};
+
+extern TvoprForm *voprForm;

@@ -1,0 +1,47 @@
+#include "screens/shell/errUnit.h"
+
+#include "screens/shell/frame.h"
+
+TerrForm *errForm = nullptr;
+
+namespace {
+ScreenForm::Options ErrOptions()
+{
+    ScreenForm::Options o;
+    o.clientSize = QSize(210, 281);
+    o.formColor = clr::navy;
+    // Kept above every screen, the always-on-top ones included, while it is shown.
+    o.alwaysOnTop = true;
+    return o;
+}
+} // namespace
+
+TerrForm::TerrForm() : ScreenForm(ErrOptions())
+{
+    Image1 = new PictureControl(this, 8, 8, 195, 124);
+    Image1->setPictureFile(QStringLiteral("err_pero.png"));
+
+    Label1 = new TextLabel(this, 8, 136, QString(), MakeFont(QStringLiteral("Arial"), 14, true), clr::aqua);
+    Label1->setAutoSize(false);
+    Label1->setWordWrap(true);
+    Label1->setGeometry(8, 136, 193, 145);
+
+    Image2 = MakeNavButton(this, NavWord::Dalee, 56, 248);
+    connect(Image2, &PictureControl::clicked, this, &TerrForm::Image2Click);
+}
+
+void TerrForm::Image2Click()
+{
+    CloseScreen();
+}
+
+void TerrForm::FormPaint(Canvas &canvas)
+{
+    PaintScreenFrame::BorderStep(canvas, width(), height());
+}
+
+void ShowErr(const QString &text)
+{
+    errForm->Label1->setCaption(text);
+    errForm->ShowModal();
+}

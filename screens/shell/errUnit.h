@@ -1,0 +1,26 @@
+// The message window: every refusal and notice of the lab work is shown here, modally.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+class TerrForm : public ScreenForm
+{
+    Q_OBJECT
+public:
+    TerrForm();
+
+    PictureControl *Image1; // the pen-nib picture
+    TextLabel *Label1;      // the message, wrapped
+    PictureControl *Image2; // "далее"
+
+    void Image2Click();
+
+protected:
+    void FormPaint(Canvas &canvas) override;
+};
+
+extern TerrForm *errForm;
+
+// Puts the text into the message window and shows it modally; returns when the pupil has closed it.
+// Called while the window is already up, it shows the newer text and returns with the same close.
+void ShowErr(const QString &text);

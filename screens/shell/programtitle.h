@@ -1,0 +1,6 @@
+// The program's window text, the caption of the main window and of the standard dialogs.
+#pragma once
+
+#include <QString>
+
+QString ProgramTitle();

@@ -1,0 +1,45 @@
+// The work plan: five stages taken strictly in order, each once per run; the reset of the whole run and
+// the preparation of the launches.
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+#include <array>
+
+class TForm4 : public ScreenForm
+{
+    Q_OBJECT
+public:
+    TForm4();
+
+    static constexpr int kStages = 5;
+
+    PictureControl *Image1; // "назад"
+    TextLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    std::array<TextLabel *, kStages> etap{}; // etap1 .. etap5
+    TextLabel *startLabel;                   // "начать сначала"
+    TextLabel *Label7;
+    PictureControl *Image2; // "далее"
+
+    bool etapDone(int stage) const { return etapState_.at(size_t(stage - 1)); } // stage 1..5
+
+    void etapClick(int stage); // etap1Click .. etap5Click
+    void Image1Click();
+    void Image2Click();
+    void startLabelClick();
+
+    // The full reset of the run.
+    void start_lb();
+    // Prepares stage 2, the launches.
+    void start_bros();
+
+protected:
+    void FormShow() override;
+    void FormPaint(Canvas &canvas) override;
+
+private:
+    void markDone(int stage);
+    std::array<bool, kStages> etapState_{};
+};
+
+extern TForm4 *Form4;

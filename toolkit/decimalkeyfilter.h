@@ -1,0 +1,23 @@
+// The key filter of every numeric entry box: typed characters go through the decimal key rule.
+#pragma once
+
+#include "core/decimalrule.h"
+
+#include <QObject>
+
+class QLineEdit;
+
+// Attaches the rule to an entry box: typed characters are filtered; keys that type nothing (arrows,
+// Delete, Tab) and text pasted through the context menu are left alone.
+class DecimalKeyFilterAttachment : public QObject
+{
+    Q_OBJECT
+public:
+    static void AttachTo(QLineEdit *box);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+};
