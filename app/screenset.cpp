@@ -28,6 +28,13 @@ void CreateScreens()
     voprForm = new TvoprForm;
     finalForm = new TfinalForm;
     oforForm = new ToforForm;
+
+    // The links the screens cannot make themselves without including one another.
+    Form4->stageScreens = {stolForm, stolForm, skorForm, grafForm, voprForm};
+    Form4->backScreen = oforForm;
+    Form4->runShares = {stolForm, skorForm, grafForm};
+    // The title screen lies beneath the results: after "заново" its strip is held and it is painted afresh.
+    QObject::connect(finalForm, &TfinalForm::backToTitle, Form1, &TForm1::HoldAndRepaint);
 }
 
 template <typename T> static void Destroy(T *&screen)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/launchmath.h"
+#include "screens/shell/runresettable.h"
 #include "toolkit/toolkit.h"
 
 #include <QStringList>
@@ -11,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-class TstolForm : public ScreenForm
+class TstolForm : public ScreenForm, public RunResettable
 {
     Q_OBJECT
 public:
@@ -48,9 +49,9 @@ public:
     void DrawRangeTable(Canvas &canvas);
 
     // The bench's share of the reset of the run: the apparatus back at its start, entries emptied.
-    void ResetForNewRun();
+    void ResetForNewRun() override;
     // The bench's share of preparing stage 2.
-    void PrepareLaunches();
+    void PrepareLaunches() override;
 
     int chuteTop() const;
     bool dragActive() const { return dragActive_; }

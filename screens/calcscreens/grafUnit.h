@@ -1,6 +1,7 @@
 // The trajectory screen of stage 4.
 #pragma once
 
+#include "screens/shell/runresettable.h"
 #include "toolkit/toolkit.h"
 
 #include <QStringList>
@@ -8,7 +9,7 @@
 
 class QLineEdit;
 
-class TgrafForm : public ScreenForm
+class TgrafForm : public ScreenForm, public RunResettable
 {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     void Label1Click();
 
     // This screen's share of the reset of the run: its entry fields emptied.
-    void ResetForNewRun();
+    void ResetForNewRun() override;
 
     // The entry fields' background: the light grey of an inactive caption's text on the classic
     // desktop scheme, for which there is no system colour here.

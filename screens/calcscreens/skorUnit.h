@@ -1,13 +1,14 @@
 // The initial-speed screen of stage 3.
 #pragma once
 
+#include "screens/shell/runresettable.h"
 #include "toolkit/toolkit.h"
 
 #include <QStringList>
 
 class QLineEdit;
 
-class TskorForm : public ScreenForm
+class TskorForm : public ScreenForm, public RunResettable
 {
     Q_OBJECT
 public:
@@ -24,7 +25,7 @@ public:
     void Label1Click();
 
     // This screen's share of the reset of the run: its entry fields emptied.
-    void ResetForNewRun();
+    void ResetForNewRun() override;
 
 protected:
     void FormShow() override;

@@ -1,7 +1,6 @@
 #include "screens/finale/finalUnit.h"
 
 #include "core/ledger.h"
-#include "screens/info/Unit1.h"
 #include "screens/shell/frame.h"
 
 #include <QPainter>
@@ -181,5 +180,5 @@ void TfinalForm::Image4Click()
 {
     // The title screen lies beneath: it is what the pupil sees next, its strip held.
     CloseScreen();
-    Form1->HoldAndRepaint();
+    emit backToTitle();
 }

@@ -27,6 +27,12 @@ public:
 
     const BounceCycle &bounce() const { return bounce_; }
 
+signals:
+    // "заново" has closed the screen: the title beneath is what the pupil sees next.
+    void backToTitle();
+
+public:
+
     static constexpr int kTimerMs = 80;
     // The boy is drawn at (90, 25); the ball bounces in its columns 110 .. 139, that is at x 200 .. 229.
     static constexpr int kBoyLeft = 90, kBoyTop = 25;

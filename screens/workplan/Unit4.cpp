@@ -2,13 +2,9 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
-#include "screens/bench/stolUnit.h"
-#include "screens/calcscreens/grafUnit.h"
-#include "screens/calcscreens/skorUnit.h"
-#include "screens/info/oforUnit.h"
-#include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
+#include "screens/shell/runresettable.h"
 
 #include <QApplication>
 
@@ -109,21 +105,13 @@ void TForm4::etapClick(int stage)
     markDone(stage);
     if (stage == 2)
         start_bros();
-    ScreenForm *target = nullptr;
-    switch (stage) {
-    case 1:
-    case 2: target = stolForm; break;
-    case 3: target = skorForm; break;
-    case 4: target = grafForm; break;
-    default: target = voprForm; break;
-    }
-    target->ShowScreen();
+    stageScreens[size_t(stage - 1)]->ShowScreen();
     CloseScreen();
 }
 
 void TForm4::Image1Click()
 {
-    oforForm->ShowScreen();
+    backScreen->ShowScreen();
     CloseScreen();
 }
 
@@ -152,17 +140,17 @@ void TForm4::start_lb()
         link->setColor(clr::lime);
     labState.etapCount = 0;
     labState.puskCount = 0;
-    stolForm->ResetForNewRun();
     labState.fallHeight = labState.fallTime = labState.meanRange = labState.startSpeed = 0;
     labState.puskMode = false;
     resultsLedger.clear();
-    skorForm->ResetForNewRun();
-    grafForm->ResetForNewRun();
+    for (RunResettable *share : runShares)
+        share->ResetForNewRun();
 }
 
 void TForm4::start_bros()
 {
-    stolForm->PrepareLaunches();
+    for (RunResettable *share : runShares)
+        share->PrepareLaunches();
     labState.puskMode = true;
     labState.landingOffsets.fill(LabState::kFreeSlot);
 }

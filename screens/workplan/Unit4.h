@@ -5,6 +5,9 @@
 #include "toolkit/toolkit.h"
 
 #include <array>
+#include <vector>
+
+class RunResettable;
 
 class TForm4 : public ScreenForm
 {
@@ -27,6 +30,12 @@ public:
     void Image1Click();
     void Image2Click();
     void startLabelClick();
+
+    // Wired by the screen set: the screen each stage opens, the screen "назад" returns to, and the
+    // screens that hold a share of the run, in the order the reset reaches them.
+    std::array<ScreenForm *, kStages> stageScreens{};
+    ScreenForm *backScreen = nullptr;
+    std::vector<RunResettable *> runShares;
 
     // The full reset of the run.
     void start_lb();
