@@ -12,7 +12,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
+#include "app/formtimer.h"
 
 TstolForm *stolForm = nullptr;
 
@@ -158,10 +158,8 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     connect(puskButton, &QPushButton::clicked, this, &TstolForm::puskButtonClick);
     setTabOrder(Edit1, puskButton);
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(50);
-    connect(Timer1, &QTimer::timeout, this, &TstolForm::Timer1Timer);
+    Timer1 = new FormTimer(this, 50, true);
+    connect(Timer1, &FormTimer::timeout, this, &TstolForm::Timer1Timer);
 
     // The layer for the rod and the landing marks, above the pictures and below the entry box and button.
     overlayWidget();

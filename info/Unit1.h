@@ -3,7 +3,7 @@
 
 #include "app/toolkit.h"
 
-#include <QTimer>
+#include "app/formtimer.h"
 
 class StripLayer;
 
@@ -17,7 +17,7 @@ public:
     PictureControl *shImage;  // hidden holder of the rolling ball
     PictureControl *Image1;   // "далее"
     PictureControl *Image2;   // "выход"
-    QTimer *Timer1;           // starts the strip 500 ms after activation
+    FormTimer *Timer1;         // starts the strip 500 ms after activation
 
     bool ballRolling = false;
 

@@ -3,6 +3,7 @@
 // the run must hold. Time-bounded; the seed and the budget come from LAB2_MONKEY_SEED and
 // LAB2_MONKEY_SECONDS.
 #include "app/errUnit.h"
+#include "app/formtimer.h"
 #include "app/toolkit.h"
 #include "bench/stolUnit.h"
 #include "calcscreens/grafUnit.h"
@@ -119,10 +120,7 @@ void WalkTo(int depth)
     }
     if (depth >= 4) {
         for (int i = 0; i < LabState::kLaunches; ++i) {
-            QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-            Click(stolForm->puskButton);
-            if (ended.isEmpty())
-                ended.wait(3000);
+            Launch();
         }
         Type(stolForm->Edit1, QStringLiteral("0,2"));
         Click(stolForm->Image1);
@@ -168,6 +166,8 @@ private slots:
         budget.start();
 
         auto oneEvent = [&] {
+            // Time passes between two inputs: the screens' timers run on the stepped clock.
+            FormTimer::AdvanceClock(int(rng.bounded(40)));
             QWidget *window = TopWindow();
             if (!window)
                 return;

@@ -1,6 +1,7 @@
 #include "support/labtest.h"
 
 #include "app/errUnit.h"
+#include "app/formtimer.h"
 #include "app/screenset.h"
 #include "app/startup.h"
 #include "app/toolkit.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace labtest {
@@ -175,6 +178,14 @@ QStringList VisibleScreens()
         if (s->isVisible())
             names.append(s->objectName());
     return names;
+}
+
+bool Launch()
+{
+    QSignalSpy ended(stolForm, &TstolForm::flightEnded);
+    Click(stolForm->puskButton);
+    FormTimer::AdvanceClock(stolForm->Timer1->interval());
+    return !ended.isEmpty();
 }
 
 } // namespace labtest
