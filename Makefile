@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test art bench gallery sanitize clean
+.PHONY: all deps configure build run test art bench gallery sanitize stress clean
 
 all: build
 
@@ -39,6 +39,11 @@ bench:
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLAB2_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+# The sanitizer build's suite pinned to two cores beside two busy loops: no test may need a fast machine.
+stress:
+	@$(MAKE) build BUILD=build-asan CMAKE_FLAGS="-DLAB2_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	@bash tools/stress.sh build-asan
 
 clean:
 	@rm -rf $(BUILD)
