@@ -21,7 +21,8 @@ if [ ! -w . ]; then
   exit 1
 fi
 if [ "$me" -ne 0 ] && [ -e "$dir" ]; then
-  foreign=$(find "$dir" ! -user "$me" -print -quit 2>/dev/null)
+  # The list that `sudo cmake --install` leaves behind is root's, and the build never writes it.
+  foreign=$(find "$dir" ! -user "$me" ! -name 'install_manifest*.txt' -print -quit 2>/dev/null)
   if [ -n "$foreign" ]; then
     echo "The build folder $dir is not all yours: $foreign belongs to $(stat -c %U "$foreign")," >&2
     echo "so this build cannot write there. Remove the folder once, as root, then run make again:" >&2
