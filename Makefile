@@ -24,7 +24,8 @@ deps-run:
 build: deps
 	@bash tools/build.sh $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 
-configure: build
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
 build-run: deps-run
 	@bash tools/build.sh $(BUILD_RUN) $(JOBS) -DCMAKE_BUILD_TYPE=Release \
