@@ -1,29 +1,43 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` builds and starts the program, `make test` builds and runs
-# every test. Both install what is missing from Debian's packages first.
+# every test. Both install what is missing from Debian's packages first: `make run` only what running
+# needs, `make test` the test tools as well.
 BUILD ?= build
+# The build for running leaves out the tests, the tools and the benchmarks.
+BUILD_RUN ?= build-run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# Options for the program under `make run`, e.g. make run ARGS="--scale 2".
+ARGS ?=
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test art bench gallery sanitize clean
+.PHONY: all deps deps-run configure build build-run run test art bench gallery sanitize stress clean
 
 all: build
 
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh test
+
+deps-run:
+	@bash tools/install-deps.sh run
+
+build: deps
+	@bash tools/build.sh $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
-build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+build-run: deps-run
+	@bash tools/build.sh $(BUILD_RUN) $(JOBS) -DCMAKE_BUILD_TYPE=Release \
+	  -DLAB2_BUILD_TESTS=OFF -DLAB2_BUILD_TOOLS=OFF -DLAB2_BUILD_BENCHMARKS=OFF
 
-run: build
-	@bash tools/run.sh $(BUILD)/lab2
+run: build-run
+	@bash tools/run.sh $(BUILD_RUN)/lab2 $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Redraws the pictures in assets/ from tools/art_*.cpp.
+# Redraws the pictures in assets/ and the icons in packaging/icons/ from tools/art_*.cpp.
 art: build
 	@for t in $(BUILD)/tools/art_*; do QT_QPA_PLATFORM=offscreen $$t assets || exit 1; done
 
@@ -40,5 +54,10 @@ bench:
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DLAB2_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
+# The sanitizer build's suite pinned to two cores beside two busy loops: no test may need a fast machine.
+stress:
+	@$(MAKE) build BUILD=build-asan CMAKE_FLAGS="-DLAB2_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	@bash tools/stress.sh build-asan
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(BUILD_RUN)

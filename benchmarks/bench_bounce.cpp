@@ -70,7 +70,7 @@ int main(int argc, char **argv)
 
     int ticks = 0;
     bool measuring = false;
-    QObject::connect(finalForm->Timer1, &QTimer::timeout, [&] {
+    QObject::connect(finalForm->Timer1, &FormTimer::timeout, [&] {
         if (measuring)
             ++ticks;
     });

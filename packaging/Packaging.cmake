@@ -1,24 +1,55 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation into the standard places and the Debian package.
 include(GNUInstallDirs)
 
+set(LAB2_PKG ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
+set(LAB2_PKG_OUT ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+
 install(TARGETS lab2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lab2.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/io.github.lab2.Lab2.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lab2-64.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME lab2.png)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lab2-128.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME lab2.png)
+install(FILES ${LAB2_PKG}/lab2.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${LAB2_PKG}/io.github.lab2.lab2.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${LAB2_PKG}/icons/lab2-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME lab2.png)
+endforeach()
+install(FILES ${LAB2_PKG}/icons/lab2.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Manual pages and the changelog go out compressed, reproducibly (no name or time stamp in the gzip header).
+set(LAB2_GZ_FILES)
+foreach(pair "man/lab2.1|man/lab2.1.gz" "man/ru/lab2.1|man/ru/lab2.1.gz" "changelog|changelog.gz")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 src)
+  list(GET pair 1 out)
+  get_filename_component(outdir ${LAB2_PKG_OUT}/${out} DIRECTORY)
+  add_custom_command(OUTPUT ${LAB2_PKG_OUT}/${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+    COMMAND gzip -9n -c ${LAB2_PKG}/${src} > ${LAB2_PKG_OUT}/${out}
+    DEPENDS ${LAB2_PKG}/${src} VERBATIM)
+  list(APPEND LAB2_GZ_FILES ${LAB2_PKG_OUT}/${out})
+endforeach()
+add_custom_target(lab2_docs ALL DEPENDS ${LAB2_GZ_FILES})
+install(FILES ${LAB2_PKG_OUT}/man/lab2.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${LAB2_PKG_OUT}/man/ru/lab2.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 RENAME lab2.1.gz)
+install(FILES ${LAB2_PKG}/copyright ${LAB2_PKG_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lab2)
-set(CPACK_PACKAGE_VENDOR "lab2")
-set(CPACK_PACKAGE_CONTACT "lab2 maintainers <lab2@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Virtual physics lab: motion of a body thrown horizontally")
+set(CPACK_PACKAGE_VENDOR "The lab2 developers")
+set(CPACK_PACKAGE_CONTACT "lab2 developers <lab2-devel@users.noreply.github.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/lab2/lab2")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "virtual physics lab: motion of a body thrown horizontally")
+# The extended description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A school physics laboratory work in Russian for one pupil at a computer. The
+pupil sets a chute to a height above a table, makes ten animated launches of a
+ball, measures the mean range, computes the initial speed and the coordinates
+of the trajectory, answers control questions, and finally sees the true values
+beside the own answers. An on-screen calculator is at hand.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
 # Beyond the libraries shlibdeps finds: the fonts the screens are laid out in, the Russian dialog
 # buttons and the X11 platform plugin.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n, qt6-qpa-plugins")

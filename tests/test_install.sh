@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation into the standard places, the validators of the desktop entry and the AppStream file, and
-# the Debian package with its declared dependencies.
+# the Debian package with its declared dependencies, checked by lintian.
 #   test_install.sh PATH/TO/lab2 BUILD_DIR
 set -u
 build=$(readlink -f "${2:-.}")
@@ -9,9 +10,14 @@ trap 'rm -rf "$stage"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$stage/usr" >/dev/null || fail "cmake --install"
-for f in bin/lab2 share/applications/lab2.desktop share/metainfo/io.github.lab2.Lab2.metainfo.xml \
-         share/icons/hicolor/64x64/apps/lab2.png share/icons/hicolor/128x128/apps/lab2.png; do
+for f in bin/lab2 share/applications/lab2.desktop share/metainfo/io.github.lab2.lab2.metainfo.xml \
+         share/icons/hicolor/scalable/apps/lab2.svg share/man/man1/lab2.1.gz share/man/ru/man1/lab2.1.gz \
+         share/doc/lab2/copyright share/doc/lab2/changelog.gz; do
   [ -e "$stage/usr/$f" ] || fail "not installed: $f"
+done
+for size in 16 24 32 48 64 128 256; do
+  icon="$stage/usr/share/icons/hicolor/${size}x${size}/apps/lab2.png"
+  file "$icon" 2>/dev/null | grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} icon: $icon"
 done
 [ -x "$stage/usr/bin/lab2" ] || fail "lab2 not executable"
 
@@ -21,8 +27,10 @@ else
   echo "note: desktop-file-validate not installed"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/io.github.lab2.Lab2.metainfo.xml" \
+  # Pedantic notes leave the exit code at 0: any line of the form "X: …" is a finding.
+  appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/io.github.lab2.lab2.metainfo.xml" \
     >"$stage/appstream.log" 2>&1 || { cat "$stage/appstream.log"; fail "appstreamcli validate"; }
+  ! grep -q '^[EWIP]: ' "$stage/appstream.log" || { cat "$stage/appstream.log"; fail "appstreamcli findings"; }
 else
   echo "note: appstreamcli not installed"
 fi
@@ -37,6 +45,12 @@ if command -v dpkg-shlibdeps >/dev/null; then
   done
   dpkg-deb -c "$deb" | grep -q './usr/bin/lab2' || fail "package lacks /usr/bin/lab2"
   dpkg-deb -c "$deb" | grep -q 'applications/lab2.desktop' || fail "package lacks the desktop entry"
+  if command -v lintian >/dev/null; then
+    lintian --pedantic "$deb" >"$stage/lintian.log" 2>/dev/null
+    ! grep -q '^[EWP]: ' "$stage/lintian.log" || { cat "$stage/lintian.log"; fail "lintian"; }
+  else
+    echo "note: lintian not installed"
+  fi
 else
   echo "note: dpkg-shlibdeps not installed, package not built"
 fi

@@ -10,6 +10,7 @@
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/formtimer.h"
 #include "toolkit/toolkit.h"
 
 #include <QLineEdit>
@@ -43,13 +44,6 @@ void EnterStageTwo()
     Type(stolForm->Edit1, QStringLiteral("0,2"));
     Click(stolForm->Image1);
     Click(Form4->etap[1]);
-}
-
-bool Launch()
-{
-    QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-    Click(stolForm->puskButton);
-    return ended.wait(3000);
 }
 
 // Ten launches made, with the given offsets, as the flights would have left them.
@@ -454,13 +448,11 @@ private slots:
     void secondClickDuringAFlightIsDropped()
     {
         EnterStageTwo();
-        SetInstantPauses(false); // real time: the flight outlasts the second request's tick
         QSignalSpy rod(stolForm, &TstolForm::rodFramePut);
         BallProbe probe;
         probe.at(5, [] { Click(stolForm->puskButton); });
         QVERIFY(Launch());
-        QCOMPARE(rod.count(), 72); // both pusher animations played
-        QTest::qWait(120);
+        QCOMPARE(rod.count(), 72); // both pusher animations played; the second's tick came in flight
         QCOMPARE(labState.puskCount, 1);
         QVERIFY(labState.puskMode);
         QVERIFY(!stolForm->Timer1->isActive());
@@ -470,15 +462,17 @@ private slots:
     void clickAfterTheFlightEndedStartsTheNext()
     {
         EnterStageTwo();
-        // With no real waiting the flight is over before the second request's tick comes; a longer
-        // delay makes that certain on a slow (sanitized) build too.
+        // A delay longer than the flight, so the second request's tick finds the bench ready again.
         stolForm->Timer1->setInterval(1000);
         const auto restore = qScopeGuard([] { stolForm->Timer1->setInterval(50); });
         BallProbe probe;
         probe.at(5, [] { Click(stolForm->puskButton); });
         QSignalSpy ended(stolForm, &TstolForm::flightEnded);
         Click(stolForm->puskButton);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 5000);
+        FormTimer::AdvanceClock(1000);
+        QCOMPARE(ended.count(), 1);
+        FormTimer::AdvanceClock(1000);
+        QCOMPARE(ended.count(), 2);
         QCOMPARE(labState.puskCount, 2);
     }
 
@@ -502,9 +496,13 @@ private slots:
         QList<int> expected(p.begin(), p.begin() + 5);
         expected << QList<int>(p.begin(), p.end()) << QList<int>(p.begin() + 5, p.end());
         QCOMPARE(frames, expected); // the second runs whole at once, then the first resumes
+        // The second armed the timer; its tick came while the first's 31 remaining strokes (62 ms) ran,
+        // and that launch flew inside them. The first then armed the timer anew when it ended.
+        QCOMPARE(ended.count(), 1);
         QVERIFY(stolForm->Timer1->isActive());
-        QVERIFY(ended.wait(3000));
-        QCOMPARE(labState.puskCount, 1);
+        FormTimer::AdvanceClock(50);
+        QCOMPARE(ended.count(), 2);
+        QCOMPARE(labState.puskCount, 2);
     }
 
     void daleeDuringAFlightIsIgnored()
@@ -573,8 +571,7 @@ private slots:
         probe.at(8, [] { Form4->start_lb(); });
         QSignalSpy ended(stolForm, &TstolForm::flightEnded);
         Click(stolForm->puskButton);
-        QTRY_VERIFY_WITH_TIMEOUT(probe.moves.size() >= 9, 3000);
-        QTest::qWait(30);
+        FormTimer::AdvanceClock(2000);
         QCOMPARE(ended.count(), 0);
         QCOMPARE(probe.moves.size(), 9); // the reset's own move home, then nothing
         QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 476));

@@ -37,9 +37,7 @@ void DoAllStages(const QString &speedAnswer)
 
     Click(Form4->etap[1]);
     for (int i = 0; i < LabState::kLaunches; ++i) {
-        QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-        Click(stolForm->puskButton);
-        QVERIFY(ended.count() > 0 || ended.wait(3000));
+        QVERIFY(Launch());
     }
     Type(stolForm->Edit1, QStringLiteral("0,21"));
     Click(stolForm->Image1);

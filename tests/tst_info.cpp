@@ -15,6 +15,7 @@
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/formtimer.h"
 #include "toolkit/toolkit.h"
 
 #include <QtTest>
@@ -503,9 +504,10 @@ private slots:
         QVERIFY(Form1->ballRolling);
         QVERIFY(!Form1->stripRunning());
         StripWatch watch([](int, int) {}); // the case's own watcher stops the strip after one frame
-        QTest::qWait(200);
+        FormTimer::AdvanceClock(499);
         QVERIFY(watch.steps.empty()); // still for the first half second
-        QTRY_VERIFY_WITH_TIMEOUT(!watch.steps.empty(), 3000);
+        FormTimer::AdvanceClock(1);
+        QVERIFY(!watch.steps.empty());
         QCOMPARE(watch.steps.front(), 0);
         QVERIFY(!Form1->Timer1->isActive());
     }

@@ -15,6 +15,7 @@
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/formtimer.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
@@ -119,10 +120,7 @@ void WalkTo(int depth)
     }
     if (depth >= 4) {
         for (int i = 0; i < LabState::kLaunches; ++i) {
-            QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-            Click(stolForm->puskButton);
-            if (ended.isEmpty())
-                ended.wait(3000);
+            Launch();
         }
         Type(stolForm->Edit1, QStringLiteral("0,2"));
         Click(stolForm->Image1);
@@ -168,6 +166,8 @@ private slots:
         budget.start();
 
         auto oneEvent = [&] {
+            // Time passes between two inputs: the screens' timers run on the stepped clock.
+            FormTimer::AdvanceClock(int(rng.bounded(40)));
             QWidget *window = TopWindow();
             if (!window)
                 return;

@@ -1,5 +1,7 @@
 #include "toolkit/toolkit.h"
 
+#include "toolkit/formtimer.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -302,7 +304,10 @@ static bool g_terminating = false;
 
 void SetInstantPauses(bool on)
 {
+    if (g_instantPauses == on)
+        return;
     g_instantPauses = on;
+    FormTimer::ClockModeChanged();
 }
 
 bool InstantPauses()
@@ -320,7 +325,9 @@ void PauseWithMessages(int milliseconds)
     if (g_terminating)
         return;
     if (g_instantPauses) {
+        // What is pending first, then the timers that come due while the pause would last.
         ProcessMessages();
+        FormTimer::AdvanceClock(milliseconds);
         return;
     }
     // A nested loop ended by a precise one-shot timer: input and repaints are handled while the

@@ -85,7 +85,8 @@ QImage LoadPicture(const QString &name); // from the built-in assets, e.g. "fon.
 
 // Message-dispatching pause: waits the given milliseconds in a nested event loop ended by a timer
 // (no polling, no busy core). With instant pauses switched on (tests), it dispatches what is pending
-// once and returns at once, so animations run without real waiting.
+// once, moves the stepped clock of the screens' timers on by the pause (FormTimer) and returns at once,
+// so animations run without real waiting and in the order real time would give them.
 void PauseWithMessages(int milliseconds);
 void SetInstantPauses(bool on);
 bool InstantPauses();

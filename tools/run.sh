@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Starts the program, or says plainly why it cannot start here.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Starts the program with the options given after it, or says plainly why it cannot start here.
+#   tools/run.sh PATH/TO/lab2 [OPTIONS...]
 set -u
-program=${1:-build/lab2}
+program=${1:-build-run/lab2}
+shift $(($# > 0))
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   cat >&2 <<MSG
 Лабораторная работа №2 is a desktop program and needs a graphical session (X11 or Wayland),
@@ -11,4 +14,4 @@ Run 'make run' from a terminal of a desktop session, or try it on a virtual disp
 MSG
   exit 2
 fi
-exec "$program"
+exec "$program" "$@"

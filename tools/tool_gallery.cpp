@@ -18,6 +18,7 @@
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
+#include "toolkit/formtimer.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
@@ -138,11 +139,8 @@ int main(int argc, char **argv)
     Form4->etapClick(2);
     stolForm->launchRandom().setSeedSource([] { return 12345u; });
     for (int i = 0; i < LabState::kLaunches; ++i) {
-        QEventLoop flight;
-        QObject::connect(stolForm, &TstolForm::flightEnded, &flight, &QEventLoop::quit);
-        QTimer::singleShot(5000, &flight, &QEventLoop::quit);
         stolForm->puskButtonClick();
-        flight.exec();
+        FormTimer::AdvanceClock(stolForm->Timer1->interval()); // the launch delay on the stepped clock
     }
     Fill(stolForm->Edit1, QStringLiteral("0,21"));
     Save(Shot(stolForm), QStringLiteral("08-bench-ten-launches"));

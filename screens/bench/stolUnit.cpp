@@ -8,11 +8,11 @@
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/decimalkeyfilter.h"
+#include "toolkit/formtimer.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 TstolForm *stolForm = nullptr;
 
@@ -158,10 +158,8 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     connect(puskButton, &QPushButton::clicked, this, &TstolForm::puskButtonClick);
     setTabOrder(Edit1, puskButton);
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(50);
-    connect(Timer1, &QTimer::timeout, this, &TstolForm::Timer1Timer);
+    Timer1 = new FormTimer(this, 50, true);
+    connect(Timer1, &FormTimer::timeout, this, &TstolForm::Timer1Timer);
 
     // The layer for the rod and the landing marks, above the pictures and below the entry box and button.
     overlayWidget();

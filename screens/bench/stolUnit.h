@@ -10,7 +10,7 @@
 
 class QLineEdit;
 class QPushButton;
-class QTimer;
+class FormTimer;
 
 class TstolForm : public ScreenForm, public RunResettable
 {
@@ -36,7 +36,7 @@ public:
     QLineEdit *Edit1;           // the pupil's answer
     const QStringList Memo2;    // the instruction of stage 2
     QPushButton *puskButton;    // "ПУСК"
-    QTimer *Timer1;             // one-shot launch delay
+    FormTimer *Timer1;           // one-shot launch delay
 
     void Image1Click();
     void Label1Click();

@@ -37,9 +37,8 @@ TfinalForm::TfinalForm() : ScreenForm(FinalOptions())
     Image4 = MakeNavButton(this, NavWord::Zanovo, 688, 24);
     connect(Image4, &PictureControl::clicked, this, &TfinalForm::Image4Click);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(kTimerMs);
-    connect(Timer1, &QTimer::timeout, this, &TfinalForm::Timer1Timer);
+    Timer1 = new FormTimer(this, kTimerMs, false);
+    connect(Timer1, &FormTimer::timeout, this, &TfinalForm::Timer1Timer);
 
     FormCreate();
 }

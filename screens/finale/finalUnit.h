@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/bounce.h"
+#include "toolkit/formtimer.h"
 #include "toolkit/toolkit.h"
 
 #include <QImage>
-#include <QTimer>
 
 class TfinalForm : public ScreenForm
 {
@@ -19,7 +19,7 @@ public:
     PictureControl *Image2; // hidden holder of the three ball cells
     PictureControl *Image3; // the invisible corner square that ends the program
     PictureControl *Image4; // "заново"
-    QTimer *Timer1;         // the bounce, every 80 ms from creation to exit
+    FormTimer *Timer1;       // the bounce, every 80 ms from creation to exit
 
     void Image3Click();
     void Image4Click();

@@ -79,9 +79,8 @@ TForm1::TForm1() : ScreenForm(TitleOptions())
     stripLayer_ = new StripLayer(this);
     stripLayer_->setGeometry(kStripLeft, kStripTop, kStripWidth, kStripHeight);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1 = new FormTimer(this, 500, false);
+    connect(Timer1, &FormTimer::timeout, this, &TForm1::Timer1Timer);
 }
 
 void TForm1::FormShow()

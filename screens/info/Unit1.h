@@ -1,9 +1,8 @@
 // The title screen and main window: the name of the work, its topic, and a ball rolling along the heading.
 #pragma once
 
+#include "toolkit/formtimer.h"
 #include "toolkit/toolkit.h"
-
-#include <QTimer>
 
 class StripLayer;
 
@@ -17,7 +16,7 @@ public:
     PictureControl *shImage;  // hidden holder of the rolling ball
     PictureControl *Image1;   // "далее"
     PictureControl *Image2;   // "выход"
-    QTimer *Timer1;           // starts the strip 500 ms after activation
+    FormTimer *Timer1;         // starts the strip 500 ms after activation
 
     bool ballRolling = false;
 

@@ -14,10 +14,13 @@
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
+#include "toolkit/formtimer.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace labtest {
@@ -175,6 +178,14 @@ QStringList VisibleScreens()
         if (s->isVisible())
             names.append(s->objectName());
     return names;
+}
+
+bool Launch()
+{
+    QSignalSpy ended(stolForm, &TstolForm::flightEnded);
+    Click(stolForm->puskButton);
+    FormTimer::AdvanceClock(stolForm->Timer1->interval());
+    return !ended.isEmpty();
 }
 
 } // namespace labtest

@@ -27,6 +27,10 @@ void Click(QWidget *control, QPoint pos);
 // Types text into the focused widget `target`, one key event per character (Cyrillic included).
 void Type(QWidget *target, const QString &text);
 
+// One launch on the bench: a click on "ПУСК", then the stepped clock moved on by the launch delay, so
+// the flight runs; true when the ball has come to rest.
+bool Launch();
+
 // The pupil's way from the title to the work plan: "далее" on the title, goals, equipment and report layout.
 void WalkToThePlan();
 // Drags the bench's chute with the left button, from a point on it, until its top edge is at `top`.
