@@ -2,7 +2,8 @@
 
 #include "app/screenset.h"
 #include "screens/info/Unit1.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/fonts.h"
+#include "toolkit/pauses.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -7,7 +7,8 @@
 #include "core/ledger.h"
 #include "screens/finale/finalUnit.h"
 #include "screens/info/Unit1.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/formtimer.h"
+#include "toolkit/pauses.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

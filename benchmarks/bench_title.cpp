@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "benchmarks/benchcommon.h"
 #include "screens/info/Unit1.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/pauses.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

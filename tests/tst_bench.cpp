@@ -10,8 +10,10 @@
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/colours.h"
 #include "toolkit/formtimer.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/pauses.h"
+#include "toolkit/picturecontrol.h"
 
 #include <QLineEdit>
 #include <QPushButton>

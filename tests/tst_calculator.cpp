@@ -2,7 +2,8 @@
 #include "core/calcregisters.h"
 #include "screens/calculator/calcUnit.h"
 #include "support/labtest.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/pictures.h"
 
 #include <QApplication>
 #include <QClipboard>

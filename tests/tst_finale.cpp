@@ -7,7 +7,7 @@
 #include "screens/info/Unit1.h"
 #include "screens/shell/frame.h"
 #include "support/labtest.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/colours.h"
 
 #include <QCoreApplication>
 #include <QProcess>

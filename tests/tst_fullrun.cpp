@@ -13,7 +13,6 @@
 #include "screens/info/voprUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
-#include "toolkit/toolkit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -12,7 +12,7 @@
 #include "screens/info/voprUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/screenform.h"
 
 #include <QApplication>
 #include <QLineEdit>

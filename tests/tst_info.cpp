@@ -16,7 +16,11 @@
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
 #include "toolkit/formtimer.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/pauses.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/pictures.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 #include <QtTest>
 #include <functional>

@@ -16,7 +16,8 @@
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
 #include "toolkit/formtimer.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/pauses.h"
+#include "toolkit/screenform.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -12,7 +12,9 @@
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/fonts.h"
+#include "toolkit/pauses.h"
+#include "toolkit/screenform.h"
 
 #include <QGuiApplication>
 #include <QScreen>

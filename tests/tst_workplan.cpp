@@ -10,7 +10,8 @@
 #include "screens/info/voprUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 #include <QLineEdit>
 #include <QtTest>

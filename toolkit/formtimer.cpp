@@ -1,6 +1,6 @@
 #include "toolkit/formtimer.h"
 
-#include "toolkit/toolkit.h"
+#include "toolkit/pauses.h"
 
 #include <QTimer>
 #include <QVector>

@@ -19,7 +19,8 @@
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/pauses.h"
+#include "toolkit/screenform.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,9 @@
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/decimalkeyfilter.h"
+#include "toolkit/fonts.h"
 #include "toolkit/formtimer.h"
+#include "toolkit/pauses.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

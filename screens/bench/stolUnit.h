@@ -4,7 +4,10 @@
 
 #include "core/launchmath.h"
 #include "screens/shell/runresettable.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/formtimer.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 #include <QStringList>
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "screens/shell/runresettable.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 #include <QStringList>
 

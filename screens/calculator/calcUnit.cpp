@@ -1,6 +1,8 @@
 #include "screens/calculator/calcUnit.h"
 
 #include "screens/shell/programtitle.h"
+#include "toolkit/fonts.h"
+#include "toolkit/pictures.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/calcregisters.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 #include <QLineEdit>
 #include <QPixmap>

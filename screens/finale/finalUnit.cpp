@@ -2,6 +2,7 @@
 
 #include "core/ledger.h"
 #include "screens/shell/frame.h"
+#include "toolkit/pauses.h"
 
 #include <QPainter>
 #include <cstring>

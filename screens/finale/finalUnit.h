@@ -4,7 +4,8 @@
 
 #include "core/bounce.h"
 #include "toolkit/formtimer.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
 
 #include <QImage>
 

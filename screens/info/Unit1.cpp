@@ -3,6 +3,7 @@
 #include "screens/info/Unit2.h"
 #include "screens/shell/frame.h"
 #include "screens/shell/programtitle.h"
+#include "toolkit/pauses.h"
 
 TForm1 *Form1 = nullptr;
 

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "toolkit/formtimer.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
 
 class StripLayer;
 

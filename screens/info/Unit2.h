@@ -1,7 +1,8 @@
 // The goals of the work.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
 
 class TForm2 : public ScreenForm
 {

@@ -3,6 +3,7 @@
 #include "screens/info/oforUnit.h"
 #include "screens/info/Unit2.h"
 #include "screens/shell/frame.h"
+#include "toolkit/fonts.h"
 
 #include <QApplication>
 

@@ -1,7 +1,9 @@
 // The equipment of the work, with a still life of the apparatus the bench uses.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 class TForm3 : public ScreenForm
 {

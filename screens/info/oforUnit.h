@@ -1,7 +1,8 @@
 // The required layout of the pupil's written report.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
 
 #include <QStringList>
 

@@ -1,7 +1,8 @@
 // The control questions of stage 5.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
 
 #include <QStringList>
 

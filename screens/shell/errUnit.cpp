@@ -1,6 +1,7 @@
 #include "screens/shell/errUnit.h"
 
 #include "screens/shell/frame.h"
+#include "toolkit/fonts.h"
 
 TerrForm *errForm = nullptr;
 

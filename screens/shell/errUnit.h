@@ -1,7 +1,9 @@
 // The message window: every refusal and notice of the lab work is shown here, modally.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 class TerrForm : public ScreenForm
 {

@@ -1,5 +1,8 @@
 #include "screens/shell/frame.h"
 
+#include "toolkit/fonts.h"
+#include "toolkit/pictures.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 

@@ -2,7 +2,9 @@
 // buttons.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 // PaintScreenFrame: the common painting of a full screen, in the two steps its paint handler calls.
 namespace PaintScreenFrame {

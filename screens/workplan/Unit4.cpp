@@ -5,6 +5,7 @@
 #include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/shell/runresettable.h"
+#include "toolkit/fonts.h"
 
 #include <QApplication>
 

@@ -2,7 +2,9 @@
 // the preparation of the launches.
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
+#include "toolkit/textlabel.h"
 
 #include <array>
 #include <vector>

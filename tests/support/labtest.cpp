@@ -15,7 +15,9 @@
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/pauses.h"
+#include "toolkit/picturecontrol.h"
+#include "toolkit/screenform.h"
 
 #include <QApplication>
 #include <QLocale>

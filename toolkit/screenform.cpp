@@ -1,0 +1,328 @@
+#include "toolkit/screenform.h"
+
+#include "toolkit/fonts.h"
+#include "toolkit/pauses.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Screens in the order they were brought to the front; the last one is the active screen. Closing a
+// screen activates the one beneath, as a window system does, but synchronously so that what a handler
+// does right after a close (the finale switching off the title's timer) comes after the activation.
+std::vector<QPointer<ScreenForm>> g_zorder;
+QPointer<ScreenForm> g_lastActive;
+
+void Raise(ScreenForm *s)
+{
+    g_zorder.erase(std::remove(g_zorder.begin(), g_zorder.end(), s), g_zorder.end());
+    g_zorder.emplace_back(s);
+}
+
+void Drop(ScreenForm *s)
+{
+    g_zorder.erase(std::remove_if(g_zorder.begin(), g_zorder.end(),
+                                  [s](const QPointer<ScreenForm> &p) { return p.isNull() || p == s; }),
+                   g_zorder.end());
+}
+
+ScreenForm *TopScreen()
+{
+    for (auto it = g_zorder.rbegin(); it != g_zorder.rend(); ++it)
+        if (!it->isNull() && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+class OverlayLayer : public QWidget
+{
+public:
+    OverlayLayer(QWidget *parent, const QImage *image) : QWidget(parent), image_(image)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.setClipRegion(event->region());
+        p.drawImage(0, 0, *image_);
+    }
+
+private:
+    const QImage *image_;
+};
+
+} // namespace
+
+// Runs the activation handler of the screen that became the active one, once per change of screen.
+class ScreenActivation
+{
+public:
+    static void Activated(ScreenForm *s)
+    {
+        if (g_lastActive == s)
+            return;
+        g_lastActive = s;
+        s->FormActivate();
+    }
+};
+
+ScreenForm::ScreenForm(const Options &options, QWidget *parent)
+    : QWidget(parent, Qt::Window), options_(options)
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (options_.toolWindow)
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    else if (options_.borderless)
+        flags |= Qt::FramelessWindowHint;
+    if (options_.alwaysOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(options_.caption);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, options_.formColor);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(ScreenFont());
+    resize(options_.clientSize / 2); // created smaller; the show handler sets the real size
+}
+
+void ScreenForm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        FormShow();
+        setFixedSize(options_.clientSize);
+        centreOnDisplay();
+        if (options_.keyPreview) {
+            for (QWidget *w : findChildren<QWidget *>()) {
+                w->removeEventFilter(this);
+                w->installEventFilter(this);
+            }
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void ScreenForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        FormHide();
+        emit hidden();
+    }
+}
+
+void ScreenForm::centreOnDisplay()
+{
+    if (!options_.centred) {
+        // The position is that of the window with its frame. Before the window is first mapped only the
+        // window manager knows the frame, so the native window is told to place the frame there; a
+        // plain move would put the client area there, and the calculator would open higher the first
+        // time than afterwards.
+        move(options_.position);
+        if (QWindow *w = windowHandle())
+            w->setFramePosition(options_.position);
+        return;
+    }
+    const QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!scr)
+        return;
+    const QRect area = scr->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void ScreenForm::ShowScreen()
+{
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+    Raise(this);
+    ScreenActivation::Activated(this);
+}
+
+void ScreenForm::CloseScreen()
+{
+    if (mainWindow_) {
+        TerminateApplication();
+        return;
+    }
+    const bool wasVisible = isVisible();
+    hide();
+    Drop(this);
+    if (wasVisible) {
+        if (ScreenForm *top = TopScreen()) {
+            top->raise();
+            top->activateWindow();
+            ScreenActivation::Activated(top);
+        }
+    }
+}
+
+void ScreenForm::ShowModal()
+{
+    if (ApplicationTerminating())
+        return;
+    if (!isVisible()) {
+        setWindowModality(Qt::ApplicationModal);
+        // Parent to the calling screen so the window system keeps it above that screen.
+        if (ScreenForm *caller = TopScreen(); caller && caller != this && parentWidget() != caller) {
+            const Qt::WindowFlags keep = windowFlags();
+            setParent(caller, keep);
+        }
+        show();
+    }
+    raise();
+    activateWindow();
+    Raise(this);
+    ScreenActivation::Activated(this);
+    ++modalDepth_;
+    QEventLoop loop;
+    connect(this, &ScreenForm::hidden, &loop, &QEventLoop::quit);
+    if (isVisible() && !ApplicationTerminating())
+        loop.exec();
+    --modalDepth_;
+}
+
+void ScreenForm::Repaint()
+{
+    update();
+}
+
+void ScreenForm::closeEvent(QCloseEvent *event)
+{
+    // A close request from the system hides the screen like its own close (and ends the program on the
+    // main window).
+    event->ignore();
+    CloseScreen();
+}
+
+void ScreenForm::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    Canvas canvas(painter);
+    FormPaint(canvas);
+}
+
+void ScreenForm::keyPressEvent(QKeyEvent *event)
+{
+    QChar c = event->text().isEmpty() ? QChar() : event->text().at(0);
+    if (event->key() == Qt::Key_Escape)
+        c = QChar(27);
+    if (!c.isNull())
+        FormKeyPress(c);
+    QWidget::keyPressEvent(event);
+}
+
+bool ScreenForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        if (isVisible() && !ApplicationTerminating()) {
+            ScreenForm *top = TopScreen();
+            if (top && top != this) {
+                // The window manager activated a screen that lies beneath the one on top (its focus
+                // fallback, a window switcher, the screens above minimised): the screen on top stays the
+                // active one, and the one beneath runs no activation handler (the title would start its
+                // strip unseen).
+                top->raise();
+                top->activateWindow();
+            } else {
+                Raise(this);
+                ScreenActivation::Activated(this);
+            }
+        }
+    } else if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // The screens are never minimised. The window manager minimises a screen with the calculator
+        // when the calculator's caption button is used; left so, the calculator's modal loop would wait
+        // for a window out of the pupil's reach. Restored at once, both come back as they were.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && (windowState() & Qt::WindowMinimized)) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                if (ScreenForm *top = TopScreen()) {
+                    top->raise();
+                    top->activateWindow();
+                }
+            }
+        });
+    }
+    return QWidget::event(event);
+}
+
+bool ScreenForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (options_.keyPreview && event->type() == QEvent::KeyPress && watched != this) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        QChar c = ke->text().isEmpty() ? QChar() : ke->text().at(0);
+        if (ke->key() == Qt::Key_Escape)
+            c = QChar(27);
+        if (!c.isNull()) {
+            FormKeyPress(c);
+            if (c.isNull())
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *ScreenForm::overlayWidget()
+{
+    if (!overlayWidget_) {
+        overlay_ = QImage(options_.clientSize * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        overlay_.setDevicePixelRatio(devicePixelRatioF());
+        overlay_.fill(Qt::transparent);
+        overlayWidget_ = new OverlayLayer(this, &overlay_);
+        overlayWidget_->setGeometry(QRect(QPoint(0, 0), options_.clientSize));
+        overlayWidget_->show();
+        overlayWidget_->raise();
+        // Edit boxes and push buttons are windows of their own in the design: they stay above drawings.
+        for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w))
+                w->raise();
+    }
+    return overlayWidget_;
+}
+
+QImage &ScreenForm::overlayImage()
+{
+    overlayWidget();
+    return overlay_;
+}
+
+void ScreenForm::overlayChanged(const QRect &area)
+{
+    QWidget *w = overlayWidget();
+    if (area.isNull())
+        w->update();
+    else
+        w->update(area);
+}
+
+void ScreenForm::clearOverlay()
+{
+    if (!overlayWidget_)
+        return;
+    overlay_.fill(Qt::transparent);
+    overlayWidget_->update();
+}

@@ -1,0 +1,90 @@
+// A full screen of the program, or one of its modal windows.
+#pragma once
+
+#include "toolkit/canvas.h"
+#include "toolkit/colours.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+// Client size of every full screen.
+inline constexpr int screenWidth = 800;
+inline constexpr int screenHeight = 600;
+
+// A full screen (or the message window): a top-level window created hidden, shown centred at its
+// client size, closed by hiding it. Subclasses override the Form* handlers.
+class ScreenForm : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QSize clientSize{screenWidth, screenHeight};
+        QColor formColor = clr::navy;
+        bool alwaysOnTop = false;
+        bool keyPreview = false;
+        bool borderless = true;
+        bool toolWindow = false;  // the calculator: narrow caption, close button only
+        bool centred = true;      // centred on the display when shown, else placed at `position`
+        QPoint position;
+        QString caption;
+    };
+
+    explicit ScreenForm(const Options &options, QWidget *parent = nullptr);
+
+    // Shows the screen: its show handler runs, it is centred at its size, made visible and brought
+    // to the front. Showing a visible screen only brings it to the front.
+    void ShowScreen();
+    // Closes the screen: hides it; the main window instead ends the program.
+    void CloseScreen();
+    // Shows the screen modally above every other screen and returns when it has been closed.
+    void ShowModal();
+    bool IsModalShowing() const { return modalDepth_ > 0; }
+
+    // Asks for a repaint of the whole screen; the screen's paint handler then runs in full.
+    void Repaint();
+
+    void setMainWindow(bool main) { mainWindow_ = main; }
+    bool isMainWindow() const { return mainWindow_; }
+
+    // The layer for drawings put straight onto the screen during animations: it lies above the
+    // screen's painting and its picture controls (but below edit boxes and push buttons, which are
+    // stacked above it by the screen). Drawings stay until cleared.
+    QImage &overlayImage();
+    void overlayChanged(const QRect &area = QRect());
+    void clearOverlay();
+    QWidget *overlayWidget();
+
+protected:
+    virtual void FormShow() {}
+    virtual void FormHide() {}
+    virtual void FormPaint(Canvas &) {}
+    virtual void FormActivate() {}
+    // Key preview: the typed character reaches the screen first; set it to 0 to swallow it.
+    virtual void FormKeyPress(QChar &) {}
+
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void hidden();
+
+private:
+    friend class ScreenActivation;
+    void centreOnDisplay();
+    Options options_;
+    bool mainWindow_ = false;
+    int modalDepth_ = 0;
+    QImage overlay_;
+    QWidget *overlayWidget_ = nullptr;
+};

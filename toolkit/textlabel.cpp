@@ -1,0 +1,79 @@
+#include "toolkit/textlabel.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+
+TextLabel::TextLabel(QWidget *parent, int left, int top, const QString &text, const QFont &font,
+                     const QColor &color)
+    : QLabel(parent)
+{
+    setFont(font);
+    setContentsMargins(0, 0, 0, 0);
+    setMargin(0);
+    setIndent(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(false);
+    setColor(color);
+    move(left, top);
+    setCaption(text);
+}
+
+void TextLabel::setColor(const QColor &color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    setPalette(pal);
+}
+
+void TextLabel::setBackground(const QColor &color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void TextLabel::setHandCursor(bool on)
+{
+    if (on)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void TextLabel::setAutoSize(bool on)
+{
+    autoSize_ = on;
+}
+
+void TextLabel::setCaption(const QString &text)
+{
+    setText(text);
+    if (autoSize_)
+        adjustSize();
+}
+
+void TextLabel::paintEvent(QPaintEvent *event)
+{
+    if (wordWrap() || !isEnabled() || text().contains(QLatin1Char('\n'))) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A one-line caption is drawn like every canvas text, by the top-left corner of its cell, so it
+    // lands on the same pixels at any device pixel ratio.
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(0, QFontMetrics(font(), this).ascent(), text());
+}
+
+void TextLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}

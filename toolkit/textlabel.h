@@ -1,0 +1,30 @@
+// A text label on a clear background; with a click handler it serves as a link.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+class TextLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    TextLabel(QWidget *parent, int left, int top, const QString &text, const QFont &font, const QColor &color);
+    void setColor(const QColor &color);
+    void setBackground(const QColor &color); // opaque background instead of the clear one
+    void setHandCursor(bool on);
+    void setAutoSize(bool on);
+    void setCaption(const QString &text); // text, resized to it when auto size is on
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool autoSize_ = true;
+};
