@@ -1,14 +1,19 @@
 #include "app/startup.h"
 
+#include "app/decimalfilter.h"
+#include "app/programoptions.h"
+#include "app/reports.h"
 #include "app/screenset.h"
 #include "app/toolkit.h"
 #include "info/Unit1.h"
+#include "report/classtablecommand.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <QTextStream>
 
 QString ProgramTitle()
 {
@@ -36,6 +41,10 @@ void PrepareApplication()
 
 int RunLabProgram(int argc, char **argv)
 {
+    // The class table is drawn, not shown: it needs no display.
+    const bool classTable = ProgramOptions::WantsClassTable(argc, argv);
+    if (classTable && !HaveDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!HaveDisplay()) {
         std::fprintf(stderr,
                      "Лабораторная работа №2 needs a graphical session (X11 or Wayland), and none was found.\n"
@@ -47,8 +56,25 @@ int RunLabProgram(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("lab2"));
     // No display name: Qt would show it in every empty caption, and the calculator's caption is empty.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    ProgramOptions options;
+    QString error;
+    QTextStream out(stdout), err(stderr);
+    if (!options.parseCommandLine(QCoreApplication::arguments(), &error)) {
+        err << error << Qt::endl << ProgramOptions::UsageText();
+        return 2;
+    }
+    if (options.helpRequested()) {
+        out << ProgramOptions::UsageText();
+        return 0;
+    }
+    if (options.classTableFolder())
+        return RunClassTableCommand(*options.classTableFolder(), out, err, DecimalSeparator());
+    options.readSettings();
+
     PrepareApplication();
     CreateScreens();
+    ConnectReports(options.reportsFolder());
     Form1->ShowScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();
     DestroyScreens();

@@ -1,7 +1,9 @@
 #include "finale/finalUnit.h"
 
+#include "app/errUnit.h"
 #include "app/frame.h"
 #include "info/Unit1.h"
+#include "lab/labstate.h"
 #include "lab/ledger.h"
 
 #include <QPainter>
@@ -74,6 +76,25 @@ void TfinalForm::FormDestroy()
     finaleBack = QImage();
     finaleBuffer = QImage();
     finaleSprite = QImage();
+}
+
+void TfinalForm::FormShow()
+{
+    if (labState.etapCount >= kCompleteRunStages && resultsLedger.count() >= kCompleteRunLines)
+        emit completeRunShown();
+    if (!pendingMessage_.isEmpty())
+        QTimer::singleShot(0, this, [this] { ShowReportMessage(QString()); });
+}
+
+void TfinalForm::ShowReportMessage(const QString &text)
+{
+    if (!text.isEmpty())
+        pendingMessage_ = text;
+    if (pendingMessage_.isEmpty() || !isVisible())
+        return;
+    const QString message = pendingMessage_;
+    pendingMessage_.clear();
+    ShowErr(message);
 }
 
 void TfinalForm::FormPaint(Canvas &c)

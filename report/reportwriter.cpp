@@ -1,0 +1,108 @@
+#include "report/reportwriter.h"
+
+#include "report/reportpdf.h"
+#include "report/runcsv.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTimer>
+#include <mutex>
+#include <thread>
+
+struct ReportWriter::Job
+{
+    QString folder;
+    QString stem;
+    QVector<SaveItem> items;
+    SaveFaultHook hook;
+    std::atomic<bool> cancelled{false};
+    // Interface thread only:
+    bool settled = false;     // the outcome has been told
+    QTimer *timer = nullptr;  // the time bound
+};
+
+namespace {
+// The writers alive now. A finished write posts its outcome only to a writer still in this set; the
+// lock keeps the writer from going away while it posts. Both are never destroyed, because a write
+// stuck on a dead share may outlive everything else of the program.
+std::mutex &LiveLock()
+{
+    static auto *m = new std::mutex;
+    return *m;
+}
+QSet<ReportWriter *> &LiveWriters()
+{
+    static auto *s = new QSet<ReportWriter *>;
+    return *s;
+}
+} // namespace
+
+ReportWriter::ReportWriter(const QString &folder, QObject *parent) : ReportWriter(folder, Options(), parent) {}
+
+ReportWriter::ReportWriter(const QString &folder, const Options &options, QObject *parent)
+    : QObject(parent), folder_(folder), options_(options)
+{
+    std::lock_guard lock(LiveLock());
+    LiveWriters().insert(this);
+}
+
+ReportWriter::~ReportWriter()
+{
+    std::lock_guard lock(LiveLock());
+    LiveWriters().remove(this);
+}
+
+QString ReportWriter::FailureMessage(const QString &reason)
+{
+    return QStringLiteral(u"Отчет о работе не удалось сохранить: %1.").arg(reason);
+}
+
+void ReportWriter::writeRun(const RunRecord &record, QChar separator)
+{
+    auto job = std::make_shared<Job>();
+    job->folder = folder_;
+    job->stem = ReportFileStem(record.time, record.computer, record.login);
+    job->items = {{QStringLiteral("pdf"), RunReportPdf(record, separator)}, {QStringLiteral("csv"), RunCsvBytes(record)}};
+    job->hook = options_.faultHook;
+
+    ++running_;
+    job->timer = new QTimer(this);
+    job->timer->setSingleShot(true);
+    connect(job->timer, &QTimer::timeout, this, [this, job] { jobTimedOut(job); });
+    job->timer->start(options_.timeoutMs);
+
+    ReportWriter *self = this;
+    std::thread([job, self] {
+        const SaveOutcome outcome = SaveFileSet(job->folder, job->stem, job->items, job->hook, &job->cancelled);
+        std::lock_guard lock(LiveLock());
+        if (LiveWriters().contains(self))
+            QMetaObject::invokeMethod(self, [self, job, outcome] { self->jobDone(job, outcome); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void ReportWriter::jobTimedOut(const std::shared_ptr<Job> &job)
+{
+    if (job->settled)
+        return;
+    job->settled = true;
+    job->cancelled = true; // the thread removes what it wrote as soon as its system call returns
+    const int seconds = std::max(1, (options_.timeoutMs + 999) / 1000);
+    emit failed(FailureMessage(QStringLiteral(u"папка «%1» не ответила за %2 с")
+                                   .arg(QDir::toNativeSeparators(job->folder))
+                                   .arg(seconds)));
+}
+
+void ReportWriter::jobDone(const std::shared_ptr<Job> &job, const SaveOutcome &outcome)
+{
+    --running_;
+    delete job->timer;
+    job->timer = nullptr;
+    if (!job->settled) {
+        job->settled = true;
+        if (outcome.ok)
+            emit saved(outcome.paths.value(0), outcome.paths.value(1));
+        else
+            emit failed(FailureMessage(outcome.reason));
+    }
+    emit writeEnded();
+}
