@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <cstring>
 
 namespace {
 const QString kResultsDir = QStringLiteral("--results-dir");
@@ -15,17 +14,6 @@ QString EnvOr(const char *name, const QString &fallback)
     return v.isEmpty() ? fallback : v;
 }
 } // namespace
-
-bool ProgramOptions::WantsClassTable(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            break;
-        if (std::strcmp(argv[i], "--class-table") == 0 || std::strncmp(argv[i], "--class-table=", 14) == 0)
-            return true;
-    }
-    return false;
-}
 
 bool ProgramOptions::parseCommandLine(const QStringList &arguments, QString *error)
 {

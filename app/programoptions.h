@@ -14,10 +14,6 @@ public:
     // Keys of the settings file.
     static constexpr const char *kReportsFolderKey = "Reports/Folder";
 
-    // True when the raw command line asks for the class table; looked at before the application object
-    // exists, because that mode picks a platform that needs no display.
-    static bool WantsClassTable(int argc, char **argv);
-
     // Reads the arguments left after Qt has taken its own (-platform ...), the program's name first.
     // False with a message for the terminal on an unknown option or a missing value.
     bool parseCommandLine(const QStringList &arguments, QString *error);

@@ -41,17 +41,10 @@ void PrepareApplication()
 
 int RunLabProgram(int argc, char **argv)
 {
-    // The class table is drawn, not shown: it needs no display.
-    const bool classTable = ProgramOptions::WantsClassTable(argc, argv);
-    if (classTable && !HaveDisplay())
+    // Without a display the command line is still read, and the class table is drawn offscreen.
+    const bool display = HaveDisplay();
+    if (!display)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!HaveDisplay()) {
-        std::fprintf(stderr,
-                     "Лабораторная работа №2 needs a graphical session (X11 or Wayland), and none was found.\n"
-                     "Start it from a desktop session, or try it without one under a virtual display:\n"
-                     "    xvfb-run -s '-screen 0 1024x768x24' ./lab2\n");
-        return 2;
-    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lab2"));
     // No display name: Qt would show it in every empty caption, and the calculator's caption is empty.
@@ -70,6 +63,13 @@ int RunLabProgram(int argc, char **argv)
     }
     if (options.classTableFolder())
         return RunClassTableCommand(*options.classTableFolder(), out, err, DecimalSeparator());
+    if (!display) {
+        err << "Лабораторная работа №2 needs a graphical session (X11 or Wayland), and none was found.\n"
+               "Start it from a desktop session, or try it without one under a virtual display:\n"
+               "    xvfb-run -s '-screen 0 1024x768x24' ./lab2"
+            << Qt::endl;
+        return 2;
+    }
     options.readSettings();
 
     PrepareApplication();
