@@ -63,7 +63,7 @@ int RunClassTableCommand(const QString &folder, QTextStream &out, QTextStream &e
                                           {{QStringLiteral("csv"), ClassTableCsvBytes(table)},
                                            {QStringLiteral("pdf"), ClassTablePdf(table, separator)}});
     if (!saved.ok) {
-        err << QStringLiteral(u"Сводную таблицу не удалось сохранить: %1.").arg(saved.reason) << Qt::endl;
+        err << QStringLiteral(u"Сводную таблицу не удалось сохранить (%1).").arg(saved.detail) << Qt::endl;
         return 1;
     }
     out << QStringLiteral(u"Сводная таблица: запусков %1, пропущено файлов %2.").arg(table.runs.size()).arg(skipped)

@@ -54,7 +54,7 @@ ReportWriter::~ReportWriter()
 
 QString ReportWriter::FailureMessage(const QString &reason)
 {
-    return QStringLiteral(u"Отчет о работе не удалось сохранить: %1.").arg(reason);
+    return QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason);
 }
 
 void ReportWriter::writeRun(const RunRecord &record, QChar separator)
@@ -87,9 +87,8 @@ void ReportWriter::jobTimedOut(const std::shared_ptr<Job> &job)
     job->settled = true;
     job->cancelled = true; // the thread removes what it wrote as soon as its system call returns
     const int seconds = std::max(1, (options_.timeoutMs + 999) / 1000);
-    emit failed(FailureMessage(QStringLiteral(u"папка «%1» не ответила за %2 с")
-                                   .arg(QDir::toNativeSeparators(job->folder))
-                                   .arg(seconds)));
+    qWarning("lab2: the report was not saved in %s: no answer within %d s", qPrintable(job->folder), seconds);
+    emit failed(FailureMessage(QStringLiteral(u"папка отчетов не ответила за %1 с").arg(seconds)));
 }
 
 void ReportWriter::jobDone(const std::shared_ptr<Job> &job, const SaveOutcome &outcome)
@@ -101,8 +100,10 @@ void ReportWriter::jobDone(const std::shared_ptr<Job> &job, const SaveOutcome &o
         job->settled = true;
         if (outcome.ok)
             emit saved(outcome.paths.value(0), outcome.paths.value(1));
-        else
+        else {
+            qWarning("lab2: the report was not saved in %s", qPrintable(outcome.detail));
             emit failed(FailureMessage(outcome.reason));
+        }
     }
     emit writeEnded();
 }

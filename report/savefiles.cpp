@@ -196,39 +196,52 @@ private:
 
 } // namespace
 
-QString SaveFaultReason(int error, SaveStep step, const QString &folder)
+QString SaveFaultReason(int error, SaveStep step)
 {
-    const QString where = QDir::toNativeSeparators(folder);
     switch (error) {
     case ETIMEDOUT:
-        return QStringLiteral(u"папка «%1» не ответила вовремя").arg(where);
+        return QStringLiteral(u"папка отчетов не ответила вовремя");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral(u"в папке «%1» не хватило места на диске").arg(where);
+        return QStringLiteral(u"на диске нет места");
     case EACCES:
     case EPERM:
     case EROFS:
-        return QStringLiteral(u"нет права записи в папку «%1»").arg(where);
+        return QStringLiteral(u"нет права записи в папку отчетов");
     case ENOTDIR:
-        return QStringLiteral(u"«%1» не является папкой").arg(where);
+        return QStringLiteral(u"папка отчетов указана неверно");
     case ENOENT:
     case ESTALE:
     case ENODEV:
     case ENXIO:
-        return step == SaveStep::CheckFolder ? QStringLiteral(u"папка «%1» не найдена").arg(where)
-                                             : QStringLiteral(u"папка «%1» пропала во время записи").arg(where);
+        return step == SaveStep::CheckFolder ? QStringLiteral(u"папка отчетов не найдена")
+                                             : QStringLiteral(u"папка отчетов пропала во время записи");
     case EIO:
     case EHOSTDOWN:
     case EHOSTUNREACH:
     case ENETDOWN:
     case ENETUNREACH:
     case ECONNRESET:
-        return QStringLiteral(u"папка «%1» недоступна: ошибка ввода-вывода").arg(where);
+        return QStringLiteral(u"папка отчетов недоступна");
     default:
         break;
     }
-    return QStringLiteral(u"ошибка записи в папку «%1»: %2").arg(where, QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral(u"ошибка записи в папку отчетов");
 }
+
+namespace {
+const char *StepName(SaveStep step)
+{
+    switch (step) {
+    case SaveStep::CheckFolder: return "looking for the folder";
+    case SaveStep::OpenTemporary: return "creating a file";
+    case SaveStep::Write: return "writing";
+    case SaveStep::Close: return "closing a file";
+    case SaveStep::Rename: return "naming a file";
+    }
+    return "";
+}
+} // namespace
 
 SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVector<SaveItem> &items,
                         const SaveFaultHook &hook, const std::atomic<bool> *cancelled)
@@ -241,7 +254,12 @@ SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVecto
     if (ok)
         ok = saver.publish(stem, items, cancelled, &out.paths);
     out.ok = ok;
-    if (!ok)
-        out.reason = SaveFaultReason(saver.fault().error, saver.fault().step, folder);
+    if (!ok) {
+        const Fault f = saver.fault();
+        out.reason = SaveFaultReason(f.error, f.step);
+        out.detail = QStringLiteral("%1: %2: %3")
+                         .arg(QDir::toNativeSeparators(folder), QString::fromLatin1(StepName(f.step)),
+                              QString::fromLocal8Bit(std::strerror(f.error)));
+    }
     return out;
 }

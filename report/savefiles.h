@@ -27,7 +27,8 @@ struct SaveOutcome
 {
     bool ok = false;
     QStringList paths; // the files as named in the folder, in the order of the items
-    QString reason;    // why not, as the end of a plain Russian sentence ("на диске нет места")
+    QString reason;    // why not, short, as the end of a plain Russian sentence ("на диске нет места")
+    QString detail;    // for the log: the folder, the step and the system's own words
 };
 
 // Writes every item as `folder/stem.extension`; when one of those names is taken, the whole set gets
@@ -36,5 +37,5 @@ struct SaveOutcome
 SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVector<SaveItem> &items,
                         const SaveFaultHook &hook = {}, const std::atomic<bool> *cancelled = nullptr);
 
-// The plain Russian reason for a system error number met at a step in `folder`.
-QString SaveFaultReason(int error, SaveStep step, const QString &folder);
+// The plain Russian reason for a system error number met at a step; short enough for the message window.
+QString SaveFaultReason(int error, SaveStep step);

@@ -141,17 +141,17 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("reason");
         const int none = -1;
-        QTest::newRow("folder missing") << false << none << 0 << QStringLiteral(u"папка «%1» не найдена");
+        QTest::newRow("folder missing") << false << none << 0 << QStringLiteral(u"папка отчетов не найдена");
         QTest::newRow("not writable") << true << int(SaveStep::OpenTemporary) << EACCES
-                                      << QStringLiteral(u"нет права записи в папку «%1»");
+                                      << QStringLiteral(u"нет права записи в папку отчетов");
         QTest::newRow("read-only share") << true << int(SaveStep::OpenTemporary) << EROFS
-                                         << QStringLiteral(u"нет права записи в папку «%1»");
+                                         << QStringLiteral(u"нет права записи в папку отчетов");
         QTest::newRow("disk full mid-write") << true << int(SaveStep::Write) << ENOSPC
-                                             << QStringLiteral(u"в папке «%1» не хватило места на диске");
+                                             << QStringLiteral(u"на диске нет места");
         QTest::newRow("quota at close") << true << int(SaveStep::Close) << EDQUOT
-                                        << QStringLiteral(u"в папке «%1» не хватило места на диске");
+                                        << QStringLiteral(u"на диске нет места");
         QTest::newRow("share gone at rename") << true << int(SaveStep::Rename) << EIO
-                                              << QStringLiteral(u"папка «%1» недоступна: ошибка ввода-вывода");
+                                              << QStringLiteral(u"папка отчетов недоступна");
     }
     void faults()
     {
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(saved.count(), 0);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed.at(0).at(0).toString(),
-                 QStringLiteral(u"Отчет о работе не удалось сохранить: %1.").arg(reason.arg(folder)));
+                 QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason));
         if (folderExists)
             QCOMPARE(Entries(folder), QStringList());
     }
@@ -238,7 +238,7 @@ private slots:
         writer.writeRun(SampleRun(), kComma);
         QVERIFY(failed.wait(kWait));
         QCOMPARE(failed.at(0).at(0).toString(),
-                 QStringLiteral(u"Отчет о работе не удалось сохранить: папка «%1» не ответила за 1 с.").arg(dir.path()));
+                 QStringLiteral(u"Отчет о работе не сохранен: папка отчетов не ответила за 1 с."));
         QCOMPARE(writer.runningWrites(), 1);
         answer.release(2);
         QVERIFY(ended.wait(kWait));
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(WaitEnded(*reporter.writer()));
         QCoreApplication::processEvents();
         QCOMPARE(watch.messages(),
-                 QStringList(QStringLiteral(u"Отчет о работе не удалось сохранить: папка «%1» не найдена.").arg(folder)));
+                 QStringList(QStringLiteral(u"Отчет о работе не сохранен: папка отчетов не найдена.")));
         // The run goes on unchanged: same screen, same results.
         QCOMPARE(VisibleScreens(), QStringList({"Form1", "finalForm"}));
         QCOMPARE(resultsLedger.lines(), ledger);
@@ -309,7 +309,7 @@ private slots:
         BackToStart();
         TfinalForm &screen = *finalForm;
         MessageWatch watch;
-        screen.ShowReportMessage(QStringLiteral(u"Отчет о работе не удалось сохранить: тест."));
+        screen.ShowReportMessage(QStringLiteral(u"Отчет о работе не сохранен: тест."));
         QCOMPARE(watch.messages(), QStringList()); // hidden: nothing pops up over another screen
         labState.etapCount = 0;
         screen.ShowScreen();
