@@ -10,6 +10,8 @@ packages=(
   xvfb xauth openbox xdotool x11-utils locales
   # the install checks
   desktop-file-utils appstream dpkg-dev file
+  # the report pictures of the gallery (pdftoppm)
+  poppler-utils
 )
 
 missing=()
