@@ -15,7 +15,7 @@ struct ReportWriter::Job
     QString stem;
     QVector<SaveItem> items;
     SaveFaultHook hook;
-    std::atomic<bool> cancelled{false};
+    std::atomic<SaveState> state{SaveState::Running};
     // Interface thread only:
     bool settled = false;     // the outcome has been told
     QTimer *timer = nullptr;  // the time bound
@@ -73,7 +73,7 @@ void ReportWriter::writeRun(const RunRecord &record, QChar separator)
 
     ReportWriter *self = this;
     std::thread([job, self] {
-        const SaveOutcome outcome = SaveFileSet(job->folder, job->stem, job->items, job->hook, &job->cancelled);
+        const SaveOutcome outcome = SaveFileSet(job->folder, job->stem, job->items, job->hook, &job->state);
         std::lock_guard lock(LiveLock());
         if (LiveWriters().contains(self))
             QMetaObject::invokeMethod(self, [self, job, outcome] { self->jobDone(job, outcome); }, Qt::QueuedConnection);
@@ -82,10 +82,11 @@ void ReportWriter::writeRun(const RunRecord &record, QChar separator)
 
 void ReportWriter::jobTimedOut(const std::shared_ptr<Job> &job)
 {
-    if (job->settled)
+    // A write that has committed its files by now is told as saved when its thread reports back.
+    SaveState running = SaveState::Running;
+    if (job->settled || !job->state.compare_exchange_strong(running, SaveState::Cancelled))
         return;
-    job->settled = true;
-    job->cancelled = true; // the thread removes what it wrote as soon as its system call returns
+    job->settled = true; // the thread removes what it wrote as soon as its system call returns
     const int seconds = std::max(1, (options_.timeoutMs + 999) / 1000);
     qWarning("lab2: the report was not saved in %s: no answer within %d s", qPrintable(job->folder), seconds);
     emit failed(FailureMessage(QStringLiteral(u"папка отчетов не ответила за %1 с").arg(seconds)));

@@ -98,14 +98,14 @@ public:
     }
 
     // Renames the temporaries to the first free stem; false with the fault set when that fails.
-    bool publish(const QString &stem, const QVector<SaveItem> &items, const std::atomic<bool> *cancelled,
+    bool publish(const QString &stem, const QVector<SaveItem> &items, std::atomic<SaveState> *state,
                  QStringList *paths)
     {
         for (int n = 1; n < 1000; ++n) {
             const QString candidate = n == 1 ? stem : QStringLiteral("%1_%2").arg(stem).arg(n);
             bool taken = false;
             for (int i = 0; i < items.size() && !taken; ++i) {
-                if (cancelled && cancelled->load())
+                if (state && state->load() == SaveState::Cancelled)
                     return fail(SaveStep::Rename, ETIMEDOUT);
                 const QString target = QDir(folder_).filePath(candidate + QLatin1Char('.') + items.at(i).extension);
                 if (injected(SaveStep::Rename, target))
@@ -120,8 +120,9 @@ public:
                     final_[i] = to;
             }
             if (!taken) {
-                if (cancelled && cancelled->load())
-                    return fail(SaveStep::Rename, ETIMEDOUT);
+                SaveState running = SaveState::Running;
+                if (state && !state->compare_exchange_strong(running, SaveState::Committed))
+                    return fail(SaveStep::Rename, ETIMEDOUT); // given up on meanwhile: the set goes again
                 keep_ = true;
                 paths->clear();
                 for (const QByteArray &f : final_)
@@ -244,7 +245,7 @@ const char *StepName(SaveStep step)
 } // namespace
 
 SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVector<SaveItem> &items,
-                        const SaveFaultHook &hook, const std::atomic<bool> *cancelled)
+                        const SaveFaultHook &hook, std::atomic<SaveState> *state)
 {
     SaveOutcome out;
     Saver saver(folder, hook);
@@ -252,7 +253,7 @@ SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVecto
     for (int i = 0; ok && i < items.size(); ++i)
         ok = saver.writeTemporary(stem, items.at(i));
     if (ok)
-        ok = saver.publish(stem, items, cancelled, &out.paths);
+        ok = saver.publish(stem, items, state, &out.paths);
     out.ok = ok;
     if (!ok) {
         const Fault f = saver.fault();

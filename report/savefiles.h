@@ -31,11 +31,15 @@ struct SaveOutcome
     QString detail;    // for the log: the folder, the step and the system's own words
 };
 
+// Who decides first, the write or the time bound: the write commits its set by moving Running to
+// Committed, the bound gives up on it by moving Running to Cancelled; whoever comes second yields.
+enum class SaveState : int { Running, Committed, Cancelled };
+
 // Writes every item as `folder/stem.extension`; when one of those names is taken, the whole set gets
-// the next free suffix (`stem_2`, `stem_3` ...). `cancelled`, when given, is looked at before each
-// rename and at the end: once set, the set is removed again and the outcome says so.
+// the next free suffix (`stem_2`, `stem_3` ...). With `state` given, a set cancelled before it could
+// commit is removed again and the outcome says so.
 SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVector<SaveItem> &items,
-                        const SaveFaultHook &hook = {}, const std::atomic<bool> *cancelled = nullptr);
+                        const SaveFaultHook &hook = {}, std::atomic<SaveState> *state = nullptr);
 
 // The plain Russian reason for a system error number met at a step; short enough for the message window.
 QString SaveFaultReason(int error, SaveStep step);

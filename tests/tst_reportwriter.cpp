@@ -221,26 +221,31 @@ private slots:
 
     void slowShareTimesOut()
     {
-        // The share stops answering mid-write; the bound passes first, and when the write finally
-        // returns, what it wrote is removed, so the folder matches what the pupil was told.
+        // The share stops answering at the last rename, with the PDF already named; the bound passes
+        // first, and when the rename finally returns, the pair is removed, so the folder matches what the
+        // pupil was told.
         QTemporaryDir dir;
-        QSemaphore answer;
+        QSemaphore reached, answer;
         ReportWriter::Options o;
-        o.timeoutMs = 1; // the test holds the write until the bound has passed, whatever the machine
-        o.faultHook = [&](SaveStep s, const QString &) {
-            if (s == SaveStep::Rename)
+        o.timeoutMs = 1; // its timer can only fire once this thread runs events again, below
+        o.faultHook = [&](SaveStep s, const QString &path) {
+            if (s == SaveStep::Rename && path.endsWith(".csv")) {
+                reached.release();
                 answer.acquire();
+            }
             return 0;
         };
         ReportWriter writer(dir.path(), o);
         QSignalSpy saved(&writer, &ReportWriter::saved), failed(&writer, &ReportWriter::failed),
             ended(&writer, &ReportWriter::writeEnded);
         writer.writeRun(SampleRun(), kComma);
+        QVERIFY(reached.tryAcquire(1, kWait));
+        QCOMPARE(Entries(dir.path()).size(), 2); // the named PDF and the CSV's temporary file
         QVERIFY(failed.wait(kWait));
         QCOMPARE(failed.at(0).at(0).toString(),
                  QStringLiteral(u"Отчет о работе не сохранен: папка отчетов не ответила за 1 с."));
         QCOMPARE(writer.runningWrites(), 1);
-        answer.release(2);
+        answer.release();
         QVERIFY(ended.wait(kWait));
         QCoreApplication::processEvents();
         QCOMPARE(failed.count(), 1);
