@@ -74,9 +74,11 @@ int RunLabProgram(int argc, char **argv)
 
     PrepareApplication();
     CreateScreens();
-    ConnectReports(options.reportsFolder());
+    RunReporter *reports = ConnectReports(options.reportsFolder());
     Form1->ShowScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();
     DestroyScreens();
+    if (reports)
+        reports->writer()->finishPending();
     return code;
 }

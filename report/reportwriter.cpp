@@ -4,6 +4,7 @@
 #include "report/runcsv.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QSet>
 #include <QTimer>
 #include <mutex>
@@ -66,6 +67,7 @@ void ReportWriter::writeRun(const RunRecord &record, QChar separator)
     job->hook = options_.faultHook;
 
     ++running_;
+    ++unsettled_;
     job->timer = new QTimer(this);
     job->timer->setSingleShot(true);
     connect(job->timer, &QTimer::timeout, this, [this, job] { jobTimedOut(job); });
@@ -87,6 +89,7 @@ void ReportWriter::jobTimedOut(const std::shared_ptr<Job> &job)
     if (job->settled || !job->state.compare_exchange_strong(running, SaveState::Cancelled))
         return;
     job->settled = true; // the thread removes what it wrote as soon as its system call returns
+    --unsettled_;
     const int seconds = std::max(1, (options_.timeoutMs + 999) / 1000);
     qWarning("lab2: the report was not saved in %s: no answer within %d s", qPrintable(job->folder), seconds);
     emit failed(FailureMessage(QStringLiteral(u"папка отчетов не ответила за %1 с").arg(seconds)));
@@ -99,6 +102,7 @@ void ReportWriter::jobDone(const std::shared_ptr<Job> &job, const SaveOutcome &o
     job->timer = nullptr;
     if (!job->settled) {
         job->settled = true;
+        --unsettled_;
         if (outcome.ok)
             emit saved(outcome.paths.value(0), outcome.paths.value(1));
         else {
@@ -107,4 +111,13 @@ void ReportWriter::jobDone(const std::shared_ptr<Job> &job, const SaveOutcome &o
         }
     }
     emit writeEnded();
+}
+
+void ReportWriter::finishPending()
+{
+    QEventLoop loop;
+    connect(this, &ReportWriter::saved, &loop, &QEventLoop::quit);
+    connect(this, &ReportWriter::failed, &loop, &QEventLoop::quit);
+    while (unsettled_ > 0)
+        loop.exec();
 }

@@ -31,6 +31,10 @@ public:
     // Renders the run's files here and writes them on a thread of their own.
     void writeRun(const RunRecord &record, QChar separator);
 
+    // At exit: runs events until every write has been told as saved or failed, which its time bound
+    // limits, so a report shown as complete is not cut off by the program ending.
+    void finishPending();
+
     // The sentence the pupil sees when the report could not be saved.
     static QString FailureMessage(const QString &reason);
 
@@ -47,4 +51,5 @@ private:
     QString folder_;
     Options options_;
     int running_ = 0;
+    int unsettled_ = 0;
 };

@@ -253,6 +253,28 @@ private slots:
         QCOMPARE(Entries(dir.path()), QStringList());
     }
 
+    void exitWaitsForAWriteUnderWay()
+    {
+        // The program ends while the share is still taking the files: it waits for them.
+        QTemporaryDir dir;
+        QSemaphore answer;
+        ReportWriter::Options o;
+        o.faultHook = [&](SaveStep s, const QString &) {
+            if (s == SaveStep::Rename)
+                answer.acquire();
+            return 0;
+        };
+        ReportWriter writer(dir.path(), o);
+        QSignalSpy saved(&writer, &ReportWriter::saved);
+        writer.writeRun(SampleRun(), kComma);
+        QTimer::singleShot(0, [&] { answer.release(2); });
+        writer.finishPending();
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(WaitEnded(writer));
+        QCOMPARE(Entries(dir.path()).size(), 2);
+        writer.finishPending(); // nothing under way: returns at once
+    }
+
     void resultsScreenHook()
     {
         // A complete run shown on the results screen writes a pair; showing it again after a new walk
