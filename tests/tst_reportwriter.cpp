@@ -417,16 +417,25 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("stderrText");
-        QTest::newRow("class table, no display") << QStringList{"--class-table", "@"} << 0 << "";
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QStringLiteral(u"Неизвестный параметр «--bogus»");
-        QTest::newRow("missing folder") << QStringList{"--class-table", "@/none"} << 1 << QStringLiteral(u"не найдена");
-        QTest::newRow("no display, no class table") << QStringList{"--results-dir", "@"} << 2 << "needs a graphical session";
+        QTest::addColumn<QString>("stdoutText");
+        const QString table = "@/" + ClassTableFilePrefix();
+        QTest::newRow("class table, no display") << QStringList{"--class-table", "@"} << 0 << "" << table;
+        QTest::newRow("Qt's own option too") << QStringList{"-platform", "offscreen", "--class-table=@"} << 0 << ""
+                                             << table;
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "" << "--results-dir";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QStringLiteral(u"Неизвестный параметр «--bogus»")
+                                        << "";
+        QTest::newRow("missing folder") << QStringList{"--class-table", "@/none"} << 1 << QStringLiteral(u"не найдена")
+                                        << "";
+        QTest::newRow("no display, no class table") << QStringList{"--results-dir", "@"} << 2
+                                                    << "needs a graphical session" << "";
     }
     void programCommandLine()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, stderrText);
+        QFETCH(QString, stdoutText);
         const QString program = QCoreApplication::applicationDirPath() + "/../lab2";
         if (!QFileInfo::exists(program))
             QSKIP("the lab2 program is not built beside the tests");
@@ -446,8 +455,11 @@ private slots:
         QVERIFY2(p.exitCode() == exitCode, qPrintable(errText));
         if (!stderrText.isEmpty())
             QVERIFY2(errText.contains(stderrText), qPrintable(errText));
-        if (exitCode == 0)
-            QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(dir.path() + "/" + ClassTableFilePrefix()));
+        const QString outText = QString::fromUtf8(p.readAllStandardOutput());
+        stdoutText.replace("@", dir.path());
+        QVERIFY2(outText.contains(stdoutText), qPrintable(outText));
+        if (stdoutText.isEmpty())
+            QCOMPARE(outText, QString());
     }
 };
 
