@@ -39,7 +39,6 @@ signals:
     void completeRunShown();
 
 public:
-
     static constexpr int kTimerMs = 80;
     // The boy is drawn at (90, 25); the ball bounces in its columns 110 .. 139, that is at x 200 .. 229.
     static constexpr int kBoyLeft = 90, kBoyTop = 25;
