@@ -41,9 +41,11 @@ test: build
 art: build
 	@for t in $(BUILD)/tools/art_*; do QT_QPA_PLATFORM=offscreen $$t assets || exit 1; done
 
-# Renders every screen in its typical states to docs/gallery (the pictures the README shows).
+# Renders every screen in its typical states, and a sample report and class table, to docs/gallery
+# (the pictures the README shows).
 gallery: build
 	@$(BUILD)/tools/tool_gallery docs/gallery
+	@$(BUILD)/tools/tool_reportsample docs/gallery
 
 # The benchmarks, measured on an optimised build; under a real X server when one is at hand.
 bench:

@@ -1,12 +1,17 @@
 #include "app/startup.h"
 
+#include "app/classtablecommand.h"
+#include "app/programoptions.h"
+#include "app/reports.h"
 #include "app/screenset.h"
+#include "core/decimalrule.h"
 #include "screens/info/Unit1.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pauses.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -32,21 +37,44 @@ void PrepareApplication()
 
 int RunLabProgram(int argc, char **argv)
 {
-    if (!HaveDisplay()) {
-        std::fprintf(stderr,
-                     "Лабораторная работа №2 needs a graphical session (X11 or Wayland), and none was found.\n"
-                     "Start it from a desktop session, or try it without one under a virtual display:\n"
-                     "    xvfb-run -s '-screen 0 1024x768x24' ./lab2\n");
-        return 2;
-    }
+    // Without a display the command line is still read, and the class table is drawn offscreen.
+    const bool display = HaveDisplay();
+    if (!display)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lab2"));
     // No display name: Qt would show it in every empty caption, and the calculator's caption is empty.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    ProgramOptions options;
+    QString error;
+    QTextStream out(stdout), err(stderr);
+    if (!options.parseCommandLine(QCoreApplication::arguments(), &error)) {
+        err << error << Qt::endl << ProgramOptions::UsageText();
+        return 2;
+    }
+    if (options.helpRequested()) {
+        out << ProgramOptions::UsageText();
+        return 0;
+    }
+    if (options.classTableFolder())
+        return RunClassTableCommand(*options.classTableFolder(), out, err, DecimalSeparator());
+    if (!display) {
+        err << "Лабораторная работа №2 needs a graphical session (X11 or Wayland), and none was found.\n"
+               "Start it from a desktop session, or try it without one under a virtual display:\n"
+               "    xvfb-run -s '-screen 0 1024x768x24' ./lab2"
+            << Qt::endl;
+        return 2;
+    }
+    options.readSettings();
+
     PrepareApplication();
     CreateScreens();
+    RunReporter *reports = ConnectReports(options.reportsFolder());
     Form1->ShowScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();
     DestroyScreens();
+    if (reports)
+        reports->writer()->finishPending();
     return code;
 }

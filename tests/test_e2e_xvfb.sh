@@ -419,6 +419,15 @@ run_stages() {
   expect questions
   click 737 546
   begin 'the results'
+  if [ -n "${report_fails:-}" ]; then
+    # The report cannot be saved: the message window comes up over the results (and hides the
+    # table's frame), once.
+    expect message
+    [ "$(count $((ML - OX + 8)) $((MT - OY + 136)) $((ML - OX + 200)) $((MT - OY + 200)) 0 255 255 40)" -ge 100 ] ||
+      fail "no message text"
+    xdotool mousemove $((ML + 105)) $((MT + 259)) click 1
+    begin 'the results after the report message'
+  fi
   expect results
   local rows
   for _ in $(seq 50); do rows=$(results_rows); [ "$rows" = 14 ] && break; sleep 0.1; done
@@ -471,6 +480,17 @@ expect title
 xdotool key Escape
 wait_exit 'Esc on the title'
 
+# Reports switched on in the user's settings file: every complete run leaves its PDF and CSV.
+reports="$run_dir/reports"
+mkdir -p "$run_dir/config/lab2" "$reports"
+printf '[Reports]\nFolder=%s\n' "$reports" >"$run_dir/config/lab2/lab2.conf"
+export XDG_CONFIG_HOME="$run_dir/config" XDG_CONFIG_DIRS="$run_dir/no-system-config"
+# report_pairs N: the folder holds N PDF and N CSV files and nothing else.
+report_pairs() {
+  [ "$(find "$reports" -mindepth 1 | wc -l)" -eq $((2 * $1)) ] &&
+    [ "$(find "$reports" -name '*.pdf' | wc -l)" -eq "$1" ] && [ "$(find "$reports" -name '*.csv' | wc -l)" -eq "$1" ]
+}
+
 start_program
 begin 'title'
 expect title
@@ -494,6 +514,9 @@ until_true "every stage still open" 5 links_are ooooo
 check_strip_quiet
 
 run_stages full
+begin 'the first run report'
+until_true "a PDF and a CSV of the run in the reports folder" 20 report_pairs 1
+is_up results || fail "the results screen changed while the report was written: [$up]"
 
 begin 'заново'
 click 737 35
@@ -503,8 +526,23 @@ check_strip_quiet
 
 walk_to_plan
 run_stages quick
+begin 'the second run report'
+until_true "a second pair of files for the second run" 20 report_pairs 2
 
 begin 'the corner square'
+click 24 24
+wait_exit 'the corner square'
+
+# A reports folder that is not there: the pupil hears of it once and the run goes on.
+"$program" --results-dir "$run_dir/missing" >"$shots/program.log" 2>&1 &
+app_pid=$!
+begin 'title, reports folder missing'
+expect title
+walk_to_plan
+report_fails=1 run_stages quick
+sleep 1
+is_up results || fail "the report message came back, or the results screen went: [$up]"
+[ ! -e "$run_dir/missing" ] || fail "the missing reports folder was created"
 click 24 24
 wait_exit 'the corner square'
 echo "PASS: end-to-end walk-through in $((SECONDS - t_start)) s, $step steps"

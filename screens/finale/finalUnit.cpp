@@ -1,10 +1,13 @@
 #include "screens/finale/finalUnit.h"
 
+#include "core/labstate.h"
 #include "core/ledger.h"
+#include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "toolkit/pauses.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <cstring>
 
 TfinalForm *finalForm = nullptr;
@@ -73,6 +76,25 @@ void TfinalForm::FormDestroy()
     finaleBack = QImage();
     finaleBuffer = QImage();
     finaleSprite = QImage();
+}
+
+void TfinalForm::FormShow()
+{
+    if (labState.etapCount >= kCompleteRunStages && resultsLedger.count() >= kCompleteRunLines)
+        emit completeRunShown();
+    if (!pendingMessage_.isEmpty())
+        QTimer::singleShot(0, this, [this] { ShowReportMessage(QString()); });
+}
+
+void TfinalForm::ShowReportMessage(const QString &text)
+{
+    if (!text.isEmpty())
+        pendingMessage_ = text;
+    if (pendingMessage_.isEmpty() || !isVisible())
+        return;
+    const QString message = pendingMessage_;
+    pendingMessage_.clear();
+    ShowErr(message);
 }
 
 void TfinalForm::FormPaint(Canvas &c)

@@ -28,12 +28,20 @@ public:
 
     const BounceCycle &bounce() const { return bounce_; }
 
+    // A run reaches this screen complete when all five stages are done and its fourteen quantities
+    // are in the ledger.
+    static constexpr int kCompleteRunStages = 5, kCompleteRunLines = 56;
+    // A message about the run's report for the message window: shown at once while this screen is up,
+    // else the next time it shows.
+    void ShowReportMessage(const QString &text);
+
 signals:
     // "заново" has closed the screen: the title beneath is what the pupil sees next.
     void backToTitle();
+    // The screen has been shown after a complete run; it knows nothing of what listens.
+    void completeRunShown();
 
 public:
-
     static constexpr int kTimerMs = 80;
     // The boy is drawn at (90, 25); the ball bounces in its columns 110 .. 139, that is at x 200 .. 229.
     static constexpr int kBoyLeft = 90, kBoyTop = 25;
@@ -43,6 +51,7 @@ public:
     static constexpr int kFirstRowTop = 195, kRowPitch = 18;
 
 protected:
+    void FormShow() override;
     void FormPaint(Canvas &canvas) override;
 
 private:
@@ -51,6 +60,7 @@ private:
     void PutColumnOnScreen();
 
     BounceCycle bounce_;
+    QString pendingMessage_;
     QImage finaleBack;   // columns 110 .. 139 of the boy picture, the bare background of the column
     QImage finaleBuffer; // where a frame of the column is composed
     QImage finaleSprite; // the current ball cell; its bottom-left colour is transparent

@@ -1,0 +1,40 @@
+// What the program is told when it starts: its command line and its settings file. Settings are INI
+// files read from the whole computer's place (/etc/xdg/lab2/lab2.conf, or each folder of
+// XDG_CONFIG_DIRS) and the user's (~/.config/lab2/lab2.conf, or under XDG_CONFIG_HOME); the user's
+// file wins. Without a reports folder from either, the program writes no file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class ProgramOptions
+{
+public:
+    // Keys of the settings file.
+    static constexpr const char *kReportsFolderKey = "Reports/Folder";
+
+    // Reads the arguments left after Qt has taken its own (-platform ...), the program's name first.
+    // False with a message for the terminal on an unknown option or a missing value.
+    bool parseCommandLine(const QStringList &arguments, QString *error);
+    // Reads the settings files; the command line, once parsed, still wins where it says something.
+    void readSettings();
+
+    bool helpRequested() const { return help_; }
+    const std::optional<QString> &classTableFolder() const { return classTable_; }
+    // The folder run reports go into, empty when reports are off.
+    QString reportsFolder() const { return resultsDir_ ? *resultsDir_ : settingsFolder_; }
+
+    // The settings files in the order they are read: the user's first, then the computer's.
+    static QStringList SettingsFiles();
+    // A value from the settings files: the first file that has the key decides.
+    static std::optional<QString> SettingsValue(const QString &key);
+
+    static QString UsageText();
+
+private:
+    std::optional<QString> resultsDir_;
+    std::optional<QString> classTable_;
+    QString settingsFolder_;
+    bool help_ = false;
+};

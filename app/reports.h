@@ -1,0 +1,27 @@
+// The teacher's reports in the running program: when the results screen shows a complete run, the
+// run's record goes to the report writer; a failure comes back to the results screen as a message.
+#pragma once
+
+#include "app/reportwriter.h"
+
+#include <QObject>
+
+class TfinalForm;
+
+class RunReporter : public QObject
+{
+    Q_OBJECT
+public:
+    RunReporter(const QString &folder, TfinalForm *results, const ReportWriter::Options &options = {},
+                QObject *parent = nullptr);
+    ReportWriter *writer() { return &writer_; }
+
+    // The record of the run now in the lab state and the ledger, at this moment, on this computer.
+    static RunRecord CurrentRun();
+
+private:
+    ReportWriter writer_;
+};
+
+// Switches reports on when a folder is given: the reporter lives as long as the application object.
+RunReporter *ConnectReports(const QString &folder);

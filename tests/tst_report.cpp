@@ -1,0 +1,343 @@
+// The teacher's reports, pure logic: the pupil's numbers and their marks, safe file names, the run's
+// CSV and reading it back, the class table, and where the program's options and settings come from.
+#include "app/programoptions.h"
+#include "core/runcsv.h"
+#include "core/runrecord.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+const QChar kComma(u',');
+
+// A complete run's ledger: fourteen quantities with simple values, the pupil's answers as given.
+QStringList Ledger(const QStringList &answers)
+{
+    QStringList lines;
+    for (int i = 0; i < kCompleteRunQuantities; ++i)
+        lines << QStringLiteral(u"величина %1,м").arg(i) << QStringLiteral("0,%1").arg(100 + i) << QStringLiteral("0,010")
+              << answers.value(i);
+    return lines;
+}
+
+RunRecord Run(const QString &time, const QString &computer, const QStringList &answers)
+{
+    RunRecord r;
+    r.time = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    r.computer = computer;
+    r.login = QStringLiteral("ivanov");
+    r.user = QStringLiteral(u"Иванов Иван");
+    r.rows = RowsFromLedger(Ledger(answers), kComma);
+    return r;
+}
+
+QByteArray Utf8Bom(const QString &text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void WriteFile(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parseDecimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<std::optional<double>>("expected");
+        const std::optional<double> none;
+        QTest::newRow("comma") << "0,196" << kComma << std::optional(0.196);
+        QTest::newRow("integer") << "12" << kComma << std::optional(12.0);
+        QTest::newRow("separator first") << ",5" << kComma << std::optional(0.5);
+        QTest::newRow("separator last") << "5," << kComma << std::optional(5.0);
+        QTest::newRow("point under comma locale") << "0.2" << kComma << none;
+        QTest::newRow("point under point locale") << "0.2" << QChar(u'.') << std::optional(0.2);
+        QTest::newRow("empty") << "" << kComma << none;
+        QTest::newRow("separator alone") << "," << kComma << none;
+        QTest::newRow("two separators") << "1,2,3" << kComma << none;
+        QTest::newRow("sign") << "-1" << kComma << none;
+        QTest::newRow("blank") << " 1" << kComma << none;
+        QTest::newRow("exponent") << "1e3" << kComma << none;
+        QTest::newRow("Arabic-Indic digit") << QStringLiteral(u"١") << kComma << none;
+    }
+    void parseDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QChar, separator);
+        QFETCH(std::optional<double>, expected);
+        const auto got = ParseDecimalText(text, separator);
+        QCOMPARE(got.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*got, *expected);
+    }
+
+    void marks_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("exact") << "0,200" << "0,020" << "0,2" << QStringLiteral(u"да");
+        QTest::newRow("upper edge") << "0,200" << "0,020" << "0,22" << QStringLiteral(u"да");
+        QTest::newRow("lower edge") << "0,196" << "0,020" << "0,176" << QStringLiteral(u"да");
+        QTest::newRow("just above") << "0,200" << "0,020" << "0,2201" << QStringLiteral(u"нет");
+        QTest::newRow("far below") << "1,025" << "0,103" << "0,5" << QStringLiteral(u"нет");
+        QTest::newRow("zero band, zero answer") << "0,000" << "0,000" << "0" << QStringLiteral(u"да");
+        QTest::newRow("zero band, off") << "0,000" << "0,000" << "0,001" << QStringLiteral(u"нет");
+        QTest::newRow("no answer") << "0,196" << "0,001" << "" << QStringLiteral(u"—");
+        QTest::newRow("pasted text") << "0,196" << "0,001" << QStringLiteral(u"около 0,2") << QStringLiteral(u"—");
+        QTest::newRow("point instead of comma") << "0,196" << "0,001" << "0.196" << QStringLiteral(u"—");
+    }
+    void marks()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        QFETCH(QString, answer);
+        QFETCH(QString, mark);
+        QCOMPARE(BandMarkText(MarkAnswer(value, error, answer, kComma)), mark);
+    }
+
+    void rowsAndPoints()
+    {
+        // x0 .. y4 are rows 4 .. 13; a pair with a text that is no number gives no point.
+        QStringList answers(kCompleteRunQuantities);
+        answers[1] = "0,101";
+        const QStringList xy = {"0", "0", "0,05", "0,012", "0,1", "x", "0,15", "0,11", "0,2", "0,196"};
+        for (int i = 0; i < xy.size(); ++i)
+            answers[kFirstCoordinateRow + i] = xy.at(i);
+        const RunRecord r = Run("2026-12-20 10:42:07", "pc12", answers);
+        QCOMPARE(r.rows.size(), kCompleteRunQuantities);
+        QCOMPARE(r.rows.at(0).mark, BandMark::NotANumber);
+        QCOMPARE(r.rows.at(1).mark, BandMark::Within);
+        QCOMPARE(r.answeredCount(), 11);
+        QCOMPARE(r.pupilPoints(kComma),
+                 QVector<QPointF>({{0, 0}, {0.05, 0.012}, {0.15, 0.11}, {0.2, 0.196}}));
+        // A ledger cut short reads its missing lines as empty.
+        const QVector<ResultRow> cut = RowsFromLedger({"a", "0,1", "0,01", "0,1", "b", "0,2"}, kComma);
+        QCOMPARE(cut.size(), 2);
+        QCOMPARE(cut.at(1), (ResultRow{"b", "0,2", "", "", BandMark::NotANumber}));
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("login") << "ivanov" << "ivanov";
+        QTest::newRow("Cyrillic") << QStringLiteral(u"Иванов Иван") << "Ivanov-Ivan";
+        QTest::newRow("hard letters") << QStringLiteral(u"щука, ёж, Юля") << "shchuka-ezh-Yulya";
+        QTest::newRow("host name") << "pc12.school.local" << "pc12-school-local";
+        QTest::newRow("path") << "../../etc/passwd" << "etc-passwd";
+        QTest::newRow("option-like") << "-rf" << "rf";
+        QTest::newRow("nothing usable") << QStringLiteral(u"€€") << "x";
+        QTest::newRow("empty") << "" << "x";
+        QTest::newRow("long") << QString(100, u'a') << QString(32, u'a');
+        QTest::newRow("cut at a dash") << QString(31, u'a') + " b" << QString(31, u'a');
+    }
+    void fileNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, safe);
+        QCOMPARE(SafeNamePart(text), safe);
+    }
+
+    void fileStem()
+    {
+        const QDateTime t = QDateTime::fromString("2026-12-20 10:42:07", "yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(ReportFileStem(t, "pc12", "ivanov"), QStringLiteral("2026-12-20_10-42-07_pc12_ivanov"));
+        const QString odd = ReportFileStem(t, QString(200, u'я'), QStringLiteral(u"Пётр/..\\:*?\"<>|"));
+        QVERIFY(odd.size() <= 20 + 32 + 1 + 32);
+        QVERIFY2(QRegularExpression("^[A-Za-z0-9_-]+$").match(odd).hasMatch(), qPrintable(odd));
+    }
+
+    void identity()
+    {
+        const Identity id = CurrentIdentity();
+        const passwd *pw = getpwuid(getuid());
+        QVERIFY(pw);
+        QCOMPARE(id.login, QString::fromLocal8Bit(pw->pw_name));
+        const QString gecos = QString::fromUtf8(pw->pw_gecos).section(',', 0, 0).trimmed();
+        QCOMPARE(id.fullName, gecos.isEmpty() ? id.login : gecos);
+    }
+
+    void csvRoundTrip()
+    {
+        QStringList answers(kCompleteRunQuantities, "0,1");
+        answers[0] = "";
+        answers[3] = QStringLiteral(u"0;1 \"пять\"");
+        answers[5] = " 0,105";
+        RunRecord r = Run("2026-12-20 10:42:07", QStringLiteral(u"pc;12"), answers);
+        r.user = QStringLiteral(u"Иванов Иван, 9 \"Б\"");
+        const QByteArray bytes = RunCsvBytes(r);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(bytes.mid(3));
+        QVERIFY(text.startsWith(RunCsvHeader().join(';') + "\r\n"));
+        QCOMPARE(text.count("\r\n"), 1 + kCompleteRunQuantities);
+
+        RunRecord back;
+        QString reason;
+        QVERIFY2(ReadRunCsv(bytes, &back, &reason), qPrintable(reason));
+        QCOMPARE(back.time, r.time);
+        QCOMPARE(back.computer, r.computer);
+        QCOMPARE(back.user, r.user);
+        QCOMPARE(back.login, r.login);
+        QCOMPARE(back.rows, r.rows);
+    }
+
+    void damagedCsv_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QStringList answers(kCompleteRunQuantities, "0,1");
+        const QByteArray good = RunCsvBytes(Run("2026-12-20 10:42:07", "pc12", answers));
+        const QString goodText = QString::fromUtf8(good.mid(3));
+        const QStringList lines = goodText.split("\r\n");
+
+        QTest::newRow("empty") << QByteArray() << QStringLiteral(u"пуст");
+        QTest::newRow("foreign") << Utf8Bom("name;score\r\nivanov;5\r\n") << QStringLiteral(u"другая строка заголовка");
+        QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12) << QStringLiteral(u"UTF-8");
+        QTest::newRow("cut short") << Utf8Bom(lines.mid(0, 6).join("\r\n")) << QStringLiteral(u"величин: 5");
+        QTest::newRow("cut in a quote") << Utf8Bom(goodText.left(goodText.lastIndexOf(';') + 1) + "\"0,1") << QStringLiteral(u"кавычек");
+        QStringList fewer = lines;
+        fewer[3] = fewer[3].section(';', 0, 7);
+        QTest::newRow("a field missing") << Utf8Bom(fewer.join("\r\n")) << QStringLiteral(u"в строке 4 полей 8");
+        QStringList mark = lines;
+        mark[2].replace(QRegularExpression(";[^;]*$"), ";may be");
+        QTest::newRow("bad mark") << Utf8Bom(mark.join("\r\n")) << QStringLiteral(u"неверная отметка");
+        QStringList other = lines;
+        other[5].replace("pc12", "pc13");
+        QTest::newRow("two runs mixed") << Utf8Bom(other.join("\r\n")) << QStringLiteral(u"строка 6 относится к другому запуску");
+        QStringList time = lines;
+        for (int i = 1; i < time.size(); ++i)
+            time[i].replace("2026-12-20 10:42:07", "20.12.2026");
+        QTest::newRow("bad time") << Utf8Bom(time.join("\r\n")) << QStringLiteral(u"неверное время");
+    }
+    void damagedCsv()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        RunRecord r;
+        QString why;
+        QVERIFY(!ReadRunCsv(bytes, &r, &why));
+        QVERIFY2(why.contains(reason), qPrintable(why));
+    }
+
+    void classTable()
+    {
+        QStringList allRight(kCompleteRunQuantities);
+        for (int i = 1; i < kCompleteRunQuantities; ++i)
+            allRight[i] = QStringLiteral("0,%1").arg(100 + i);
+        QStringList someWrong = allRight;
+        someWrong[2] = "5";
+        someWrong[7] = "x";
+        ClassTable table;
+        QString reason;
+        QVERIFY(AddToClassTable(&table, Run("2026-12-20 10:50:00", "pc07", someWrong), &reason));
+        QVERIFY(AddToClassTable(&table, Run("2026-12-20 10:42:07", "pc12", allRight), &reason));
+        RunRecord foreign = Run("2026-12-20 10:43:00", "pc01", allRight);
+        foreign.rows[3].name = QStringLiteral(u"другая величина");
+        QVERIFY(!AddToClassTable(&table, foreign, &reason));
+        QVERIFY(reason.contains(QStringLiteral(u"другой набор величин")));
+        SortClassTable(&table);
+
+        QVector<QStringList> rows;
+        QVERIFY(ParseCsv(ClassTableCsvBytes(table), &rows, &reason));
+        QCOMPARE(rows.size(), 3);
+        const QStringList header = rows.at(0);
+        QCOMPARE(header.size(), 4 + 2 * kCompleteRunQuantities + 1);
+        QCOMPARE(header.mid(0, 4), QStringList({QStringLiteral(u"время"), QStringLiteral(u"компьютер"), QStringLiteral(u"пользователь"), QStringLiteral(u"учетная запись")}));
+        QCOMPARE(header.at(4), QStringLiteral(u"величина 0,м"));
+        QCOMPARE(header.at(5), QStringLiteral(u"величина 0,м: в пределах"));
+        QCOMPARE(rows.at(1).mid(0, 2), QStringList({"2026-12-20 10:42:07", "pc12"}));
+        QCOMPARE(rows.at(1).last(), "13");
+        QCOMPARE(rows.at(2).at(1), "pc07");
+        QCOMPARE(rows.at(2).at(4 + 2 * 2), "5");
+        QCOMPARE(rows.at(2).at(4 + 2 * 2 + 1), QStringLiteral(u"нет"));
+        QCOMPARE(rows.at(2).at(4 + 2 * 7 + 1), QStringLiteral(u"—"));
+        QCOMPARE(rows.at(2).last(), "11");
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("folder");     // the reports folder, or the error's words
+        QTest::addColumn<QString>("classTable"); // the class-table folder, if any
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("settings only") << QStringList() << "/srv/user" << "" << true;
+        QTest::newRow("results dir wins") << QStringList{"--results-dir", "/tmp/r"} << "/tmp/r" << "" << true;
+        QTest::newRow("with equals") << QStringList{"--results-dir=/tmp/r"} << "/tmp/r" << "" << true;
+        QTest::newRow("class table") << QStringList{"--class-table", "/tmp/c"} << "/srv/user" << "/tmp/c" << true;
+        QTest::newRow("unknown") << QStringList{"--result-dir", "/tmp"} << QStringLiteral(u"Неизвестный параметр «--result-dir»") << ""
+                                 << false;
+        QTest::newRow("no value") << QStringList{"--results-dir"} << QStringLiteral(u"После «--results-dir» нужна папка") << "" << false;
+        QTest::newRow("stray") << QStringList{"file.txt"} << QStringLiteral(u"Лишний аргумент «file.txt»") << "" << false;
+    }
+    void options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, folder);
+        QFETCH(QString, classTable);
+        QFETCH(bool, ok);
+        QTemporaryDir home;
+        const QString user = home.filePath("user"), system1 = home.filePath("sys1"), system2 = home.filePath("sys2");
+        WriteFile(user + "/lab2/lab2.conf", "[Reports]\nFolder=/srv/user\n");
+        WriteFile(system1 + "/lab2/lab2.conf", "[Reports]\nFolder=/srv/system\n");
+        WriteFile(system2 + "/lab2/lab2.conf", "[Reports]\nFolder=/srv/other\n");
+        qputenv("XDG_CONFIG_HOME", user.toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", (system1 + ":" + system2).toLocal8Bit());
+
+        ProgramOptions o;
+        QString error;
+        QCOMPARE(o.parseCommandLine(QStringList{"lab2"} + arguments, &error), ok);
+        if (!ok) {
+            QVERIFY2(error.contains(folder), qPrintable(error));
+            return;
+        }
+        o.readSettings();
+        QCOMPARE(o.reportsFolder(), folder);
+        QCOMPARE(o.classTableFolder().value_or(QString()), classTable);
+    }
+
+    void settingsPlaces()
+    {
+        QTemporaryDir home;
+        const QString user = home.filePath("user"), system = home.filePath("sys");
+        qputenv("XDG_CONFIG_HOME", user.toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", system.toLocal8Bit());
+        QCOMPARE(ProgramOptions::SettingsFiles(), QStringList({user + "/lab2/lab2.conf", system + "/lab2/lab2.conf"}));
+        ProgramOptions o;
+        o.readSettings();
+        QCOMPARE(o.reportsFolder(), QString()); // no file anywhere: no reports
+        WriteFile(system + "/lab2/lab2.conf", QStringLiteral(u"[Reports]\nFolder=/mnt/класс 9Б\n"));
+        o.readSettings();
+        QCOMPARE(o.reportsFolder(), QStringLiteral(u"/mnt/класс 9Б")); // the computer's file alone
+        WriteFile(user + "/lab2/lab2.conf", "[Display]\nScale=1.5\n");
+        o.readSettings();
+        QCOMPARE(o.reportsFolder(), QStringLiteral(u"/mnt/класс 9Б")); // a user file without the key
+        WriteFile(user + "/lab2/lab2.conf", "[Reports]\nFolder=\n");
+        o.readSettings();
+        QCOMPARE(o.reportsFolder(), QString()); // the user switches them off
+
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CONFIG_DIRS");
+        QCOMPARE(ProgramOptions::SettingsFiles(),
+                 QStringList({QDir::homePath() + "/.config/lab2/lab2.conf", "/etc/xdg/lab2/lab2.conf"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReport)
+#include "tst_report.moc"
