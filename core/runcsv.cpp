@@ -1,5 +1,6 @@
 #include "core/runcsv.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -8,8 +9,32 @@ const QByteArray kBom("\xEF\xBB\xBF");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr int kRunColumns = 9;
 
-QString Quoted(const QString &field)
+// A spreadsheet runs a cell that begins with = + - @ (or a tab or return) as a formula, and the pupil's
+// texts come from outside. Such a cell, unless it is a plain signed number, is written behind an
+// apostrophe, which spreadsheets show as text; a leading apostrophe of the text itself is doubled, so
+// reading takes exactly one off again.
+QString Defused(const QString &field)
 {
+    if (field.isEmpty())
+        return field;
+    const QChar first = field.front();
+    static const QString kRisky = QStringLiteral("=+-@\t\r'");
+    if (!kRisky.contains(first))
+        return field;
+    static const QRegularExpression kSignedNumber(QStringLiteral("^[+-][0-9]+([.,][0-9]+)?$"));
+    if ((first == u'+' || first == u'-') && kSignedNumber.match(field).hasMatch())
+        return field;
+    return QLatin1Char('\'') + field;
+}
+
+QString Undefused(const QString &field)
+{
+    return field.startsWith(QLatin1Char('\'')) ? field.mid(1) : field;
+}
+
+QString Quoted(const QString &plain)
+{
+    const QString field = Defused(plain);
     const bool needs = field.contains(QLatin1Char(kCsvSeparator)) || field.contains(QLatin1Char('"')) ||
                        field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
                        (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
@@ -67,13 +92,13 @@ bool ParseCsv(const QByteArray &bytes, QVector<QStringList> *rows, QString *reas
         } else if (c == u'"' && field.isEmpty()) {
             quoted = fieldStarted = true;
         } else if (c == QLatin1Char(kCsvSeparator)) {
-            row.append(field);
+            row.append(Undefused(field));
             field.clear();
             fieldStarted = true;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
-            row.append(field);
+            row.append(Undefused(field));
             rows->append(row);
             row.clear();
             field.clear();
@@ -88,7 +113,7 @@ bool ParseCsv(const QByteArray &bytes, QVector<QStringList> *rows, QString *reas
         return false;
     }
     if (fieldStarted || !field.isEmpty()) {
-        row.append(field);
+        row.append(Undefused(field));
         rows->append(row);
     }
     return true;

@@ -185,7 +185,7 @@ private slots:
         const QByteArray bytes = RunCsvBytes(r);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QString text = QString::fromUtf8(bytes.mid(3));
-        QVERIFY(text.startsWith(RunCsvHeader().join(';') + "\r\n"));
+        QVERIFY(text.startsWith(QString::fromUtf8(CsvBytes({RunCsvHeader()}).mid(3))));
         QCOMPARE(text.count("\r\n"), 1 + kCompleteRunQuantities);
 
         RunRecord back;
@@ -196,6 +196,33 @@ private slots:
         QCOMPARE(back.user, r.user);
         QCOMPARE(back.login, r.login);
         QCOMPARE(back.rows, r.rows);
+    }
+
+    void formulaCellsAreWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("plus") << "+1+2" << "'+1+2";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("minus word") << "-x" << "'-x";
+        QTest::newRow("apostrophe") << "'=1" << "''=1";
+        QTest::newRow("negative number") << "-0,5" << "-0,5";
+        QTest::newRow("signed number") << "+12" << "+12";
+        QTest::newRow("plain") << "0,21" << "0,21";
+    }
+
+    // A pupil's text that a spreadsheet would run as a formula is written as text, and read back as typed.
+    void formulaCellsAreWrittenAsText()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        const QByteArray bytes = CsvBytes({{cell}});
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)), written + "\r\n");
+        QVector<QStringList> rows;
+        QString reason;
+        QVERIFY(ParseCsv(bytes, &rows, &reason));
+        QCOMPARE(rows, (QVector<QStringList>{{cell}}));
     }
 
     void damagedCsv_data()
