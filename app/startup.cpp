@@ -44,7 +44,7 @@ int RunLabProgram(int argc, char **argv)
     // No display name: Qt would show it in every empty caption, and the calculator's caption is empty.
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareApplication();
-    CreateScreens();
+    StartScreens();
     Form1->ShowScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();
     DestroyScreens();
