@@ -1,15 +1,22 @@
 #include "app/reports.h"
 
+#include "app/screenset.h"
 #include "core/decimalrule.h"
-#include "screens/finale/finalUnit.h"
 #include "core/labstate.h"
 #include "core/ledger.h"
+#include "screens/finale/finalUnit.h"
 
 #include <QCoreApplication>
 
 RunReporter::RunReporter(const QString &folder, TfinalForm *results, const ReportWriter::Options &options,
                          QObject *parent)
     : QObject(parent), writer_(folder, options)
+{
+    if (results)
+        attach(results);
+}
+
+void RunReporter::attach(TfinalForm *results)
 {
     // Queued, so the results screen is up before the report is drawn.
     connect(results, &TfinalForm::completeRunShown, this, [this] { writer_.writeRun(CurrentRun(), DecimalSeparator()); },
@@ -32,7 +39,10 @@ RunRecord RunReporter::CurrentRun()
 
 RunReporter *ConnectReports(const QString &folder)
 {
-    if (folder.isEmpty() || !finalForm)
+    if (folder.isEmpty())
         return nullptr;
-    return new RunReporter(folder, finalForm, {}, QCoreApplication::instance());
+    auto *reporter = new RunReporter(folder, nullptr, {}, QCoreApplication::instance());
+    // The results screen is made when first needed: the reporter listens to it from then on.
+    WhenResultsScreenExists([reporter](TfinalForm *results) { reporter->attach(results); });
+    return reporter;
 }

@@ -14,6 +14,8 @@ class RunReporter : public QObject
 public:
     RunReporter(const QString &folder, TfinalForm *results, const ReportWriter::Options &options = {},
                 QObject *parent = nullptr);
+    // Listens to a results screen (one made after the reporter).
+    void attach(TfinalForm *results);
     ReportWriter *writer() { return &writer_; }
 
     // The record of the run now in the lab state and the ledger, at this moment, on this computer.

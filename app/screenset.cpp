@@ -12,50 +12,90 @@
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
+#include "toolkit/formtimer.h"
+
+#include <vector>
+
+namespace {
+bool g_linked = false;
+std::vector<std::function<void(TfinalForm *)>> g_resultsUsers;
+qint64 g_startedAt = 0; // the timers' clock at start-up, when every screen would have been created
+
+template <typename T> RunResettable *IfCreated(ScreenSlot<T> &slot)
+{
+    return slot.ifCreated();
+}
+
+void MakeLinks()
+{
+    g_startedAt = FormTimer::ClockMs();
+    if (g_linked)
+        return;
+    g_linked = true;
+    Form1.onCreated([](TForm1 *title) { title->setMainWindow(true); });
+    // The links the screens cannot make themselves without including one another; each screen is
+    // created when first asked for.
+    Form4.onCreated([](TForm4 *plan) {
+        plan->stageScreens = {[] { return stolForm.get(); }, [] { return stolForm.get(); },
+                              [] { return skorForm.get(); }, [] { return grafForm.get(); },
+                              [] { return voprForm.get(); }};
+        plan->backScreen = [] { return oforForm.get(); };
+        plan->runShares = {[] { return IfCreated(stolForm); }, [] { return IfCreated(skorForm); },
+                           [] { return IfCreated(grafForm); }};
+    });
+    finalForm.onCreated([](TfinalForm *results) {
+        // The bounce is where it would be had it run since start-up.
+        results->setBounceOrigin(g_startedAt);
+        // The title screen lies beneath the results: after "заново" its strip is held and it is painted afresh.
+        QObject::connect(results, &TfinalForm::backToTitle, Form1, &TForm1::HoldAndRepaint);
+        for (const auto &use : g_resultsUsers)
+            use(results);
+    });
+}
+} // namespace
+
+void WhenResultsScreenExists(std::function<void(TfinalForm *)> use)
+{
+    if (TfinalForm *results = finalForm.ifCreated())
+        use(results);
+    g_resultsUsers.push_back(std::move(use)); // and every results screen created after a destroy
+}
+
+void StartScreens()
+{
+    MakeLinks();
+    Form1.get();
+}
 
 void CreateScreens()
 {
-    Form1 = new TForm1;
-    Form1->setMainWindow(true);
-    Form2 = new TForm2;
-    Form3 = new TForm3;
-    Form4 = new TForm4;
-    errForm = new TerrForm;
-    stolForm = new TstolForm;
-    calcForm = new TcalcForm;
-    skorForm = new TskorForm;
-    grafForm = new TgrafForm;
-    voprForm = new TvoprForm;
-    finalForm = new TfinalForm;
-    oforForm = new ToforForm;
-
-    // The links the screens cannot make themselves without including one another.
-    Form4->stageScreens = {stolForm, stolForm, skorForm, grafForm, voprForm};
-    Form4->backScreen = oforForm;
-    Form4->runShares = {stolForm, skorForm, grafForm};
-    // The title screen lies beneath the results: after "заново" its strip is held and it is painted afresh.
-    QObject::connect(finalForm, &TfinalForm::backToTitle, Form1, &TForm1::HoldAndRepaint);
-}
-
-template <typename T> static void Destroy(T *&screen)
-{
-    delete screen;
-    screen = nullptr;
+    StartScreens();
+    Form2.get();
+    Form3.get();
+    Form4.get();
+    errForm.get();
+    stolForm.get();
+    calcForm.get();
+    skorForm.get();
+    grafForm.get();
+    voprForm.get();
+    finalForm.get();
+    oforForm.get();
 }
 
 void DestroyScreens()
 {
     // Modal windows may have been parented to a screen; destroy them first.
-    Destroy(errForm);
-    Destroy(calcForm);
-    Destroy(oforForm);
-    Destroy(finalForm);
-    Destroy(voprForm);
-    Destroy(grafForm);
-    Destroy(skorForm);
-    Destroy(stolForm);
-    Destroy(Form4);
-    Destroy(Form3);
-    Destroy(Form2);
-    Destroy(Form1);
+    errForm.destroy();
+    calcForm.destroy();
+    oforForm.destroy();
+    finalForm.destroy();
+    voprForm.destroy();
+    grafForm.destroy();
+    skorForm.destroy();
+    stolForm.destroy();
+    Form4.destroy();
+    Form3.destroy();
+    Form2.destroy();
+    Form1.destroy();
 }

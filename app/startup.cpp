@@ -69,7 +69,7 @@ int RunLabProgram(int argc, char **argv)
     options.readSettings();
 
     PrepareApplication();
-    CreateScreens();
+    StartScreens();
     RunReporter *reports = ConnectReports(options.reportsFolder());
     Form1->ShowScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();

@@ -67,7 +67,7 @@ int main(int argc, char **argv)
         if (screen != Form1)
             screen->hide();
     }
-    std::printf("  worst %.3f ms (target < 2 ms)\n", worst);
+    std::printf("  worst %.3f ms (target < 1.5 ms)\n", worst);
     DestroyScreens();
     return 0;
 }

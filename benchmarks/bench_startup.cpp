@@ -1,20 +1,40 @@
-// Start-up: the program's real start-up (all twelve screens, pictures loaded, the title painted once)
-// beside a bare Qt Widgets program that shows one empty 800x600 window, each run as its own process.
-// Prints the median wall time and the peak memory of both. Runs offscreen unless a platform is set.
-//   bench_startup [RUNS]
+// Start-up: the program's real start-up (the title created, its pictures loaded, painted once) beside
+// the fair reference (one window painting the background picture scaled once and one line of Liberation
+// Serif) and a bare 800x600 window, each run as its own process from this same executable, in
+// alternating turns. Each turn is timed from the exec to the first paint (the child writes the clock at
+// its first paint into a pipe) and to the exit, and its peak memory read. A last pair of runs walks the
+// whole work (both stages, the calculator, the results) for the program's peak memory, against the fair
+// reference's. Runs offscreen unless a platform is set or a display is at hand.
+//   bench_startup [PAIRS]
 #include "app/screenset.h"
 #include "app/startup.h"
 #include "benchmarks/benchcommon.h"
+#include "benchmarks/fairreference.h"
+#include "core/labstate.h"
+#include "screens/bench/stolUnit.h"
+#include "screens/calcscreens/grafUnit.h"
+#include "screens/calcscreens/skorUnit.h"
+#include "screens/calculator/calcUnit.h"
+#include "screens/finale/finalUnit.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
+#include "screens/info/Unit2.h"
+#include "screens/info/Unit3.h"
+#include "screens/info/voprUnit.h"
+#include "screens/workplan/Unit4.h"
+#include "toolkit/formtimer.h"
+#include "toolkit/pauses.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,17 +42,38 @@
 
 namespace {
 
-// Quits the application right after the watched window has been painted once.
+constexpr int kPaintFd = 3; // where a child writes the clock of its first paint
+
+qint64 MonotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Notes the first paint of the watched window to the parent, then quits the application.
 class QuitAfterPaint : public QObject
 {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // After the paint handler has run: the time is taken when the event loop comes back.
+            QTimer::singleShot(0, qApp, [] {
+                const qint64 now = MonotonicNs();
+                if (write(kPaintFd, &now, sizeof now) < 0) {
+                    // run by hand, without the parent's pipe
+                }
+                QCoreApplication::quit();
+            });
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool seen_ = false;
 };
 
 int RunBare(int argc, char **argv)
@@ -46,101 +87,200 @@ int RunBare(int argc, char **argv)
     return app.exec();
 }
 
-// Where the lab's start-up time goes: each phase timed in one process (printed to stderr).
-int RunPhases(int argc, char **argv)
+int RunFair(int argc, char **argv)
 {
-    QElapsedTimer t;
-    t.start();
-    double last = 0;
-    auto phase = [&](const char *name) {
-        const double now = double(t.nsecsElapsed()) / 1e6;
-        std::fprintf(stderr, "  %-22s %6.1f ms\n", name, now - last);
-        last = now;
-    };
     QApplication app(argc, argv);
-    phase("application");
+    std::unique_ptr<QWidget> window(MakeFairReferenceWindow());
+    QuitAfterPaint quit;
+    window->installEventFilter(&quit);
+    window->show();
+    return app.exec();
+}
+
+// The program's own start-up, as RunLabProgram does it, quitting after the title's first paint.
+int RunLab(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     PrepareApplication();
-    phase("fonts, translations");
-    CreateScreens();
-    phase("twelve screens");
+    StartScreens();
     QuitAfterPaint quit;
     Form1->installEventFilter(&quit);
     Form1->ShowScreen();
-    phase("title shown");
     const int code = app.exec();
-    phase("title painted");
     DestroyScreens();
     return code;
 }
 
-int RunLab(int argc, char **argv)
+// Lets every screen shown so far be mapped and painted.
+void Settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The whole work from the title to the results, by the screens' own handlers, each screen painted.
+int RunWalk(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    bench::QuietPlatformNoise();
     PrepareApplication();
-    CreateScreens();
-    QuitAfterPaint quit;
-    Form1->installEventFilter(&quit);
+    SetInstantPauses(true); // the animations' frames are drawn, without their real pauses
+    StartScreens();
     Form1->ShowScreen();
-    const int code = app.exec();
+    Settle();
+    Form1->Timer1->stop();
+    Form1->Image1Click();
+    Settle();
+    Form2->Image2Click();
+    Settle();
+    Form3->Image2Click();
+    Settle();
+    oforForm->Image2Click();
+    Settle();
+    Form4->etapClick(1);
+    Settle();
+    stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
+    stolForm->lotokImageMouseMove(QPoint(70, 30 - (476 - 84)));
+    stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
+    stolForm->Edit1->setText(QStringLiteral("0,2"));
+    // The calculator, opened from the bench and closed again.
+    QTimer::singleShot(50, [] { calcForm->CloseScreen(); });
+    stolForm->Label1Click();
+    Settle();
+    stolForm->Image1Click();
+    Form4->etapClick(2);
+    Settle();
+    for (int i = 0; i < LabState::kLaunches; ++i) {
+        stolForm->puskButtonClick();
+        FormTimer::AdvanceClock(stolForm->Timer1->interval());
+        Settle();
+    }
+    stolForm->Edit1->setText(QStringLiteral("0,2"));
+    stolForm->Image1Click();
+    Form4->etapClick(3);
+    Settle();
+    skorForm->Edit1->setText(QStringLiteral("1"));
+    skorForm->Image1Click();
+    Form4->etapClick(4);
+    Settle();
+    for (int n = 1; n <= TgrafForm::kFields; ++n)
+        grafForm->EditN(n)->setText(QStringLiteral("0,1"));
+    grafForm->Image1Click();
+    Form4->etapClick(5);
+    Settle();
+    voprForm->Image1Click();
+    Settle();
+    FormTimer::AdvanceClock(400);
+    Settle();
+    const bool complete = finalForm->isVisible() && labState.etapCount == 5;
     DestroyScreens();
-    return code;
+    return complete ? 0 : 1;
 }
 
 struct Sample
 {
-    double ms;
-    long maxRssKb;
+    double paintMs = -1; // exec to first paint
+    double exitMs = 0;   // exec to exit
+    long maxRssKb = 0;
+    int status = 0;
 };
 
 Sample RunChild(const char *self, const char *mode)
 {
-    QElapsedTimer t;
-    t.start();
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const qint64 start = MonotonicNs();
     const pid_t pid = fork();
     if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], kPaintFd);
         execl(self, self, mode, static_cast<char *>(nullptr));
         _exit(127);
     }
-    int status = 0;
+    close(fds[1]);
+    Sample s;
+    qint64 painted = 0;
+    if (read(fds[0], &painted, sizeof painted) == ssize_t(sizeof painted))
+        s.paintMs = double(painted - start) / 1e6;
+    close(fds[0]);
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {double(t.nsecsElapsed()) / 1e6, usage.ru_maxrss};
+    wait4(pid, &s.status, 0, &usage);
+    s.exitMs = double(MonotonicNs() - start) / 1e6;
+    s.maxRssKb = usage.ru_maxrss;
+    return s;
 }
 
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
+
+struct Series
+{
+    std::vector<double> paint, exit;
+    long rssKb = 0;
+    void add(const Sample &s)
+    {
+        paint.push_back(s.paintMs);
+        exit.push_back(s.exitMs);
+        rssKb = std::max(rssKb, s.maxRssKb);
+    }
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     bench::ChoosePlatform();
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
-        return RunBare(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--lab") == 0)
-        return RunLab(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--phases") == 0)
-        return RunPhases(argc, argv);
-
-    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
-    std::vector<double> bare, lab;
-    long bareRss = 0, labRss = 0;
-    for (int i = 0; i < runs; ++i) {
-        const Sample b = RunChild(argv[0], "--bare");
-        const Sample l = RunChild(argv[0], "--lab");
-        bare.push_back(b.ms);
-        lab.push_back(l.ms);
-        bareRss = std::max(bareRss, b.maxRssKb);
-        labRss = std::max(labRss, l.maxRssKb);
+    if (argc > 1) {
+        if (std::strcmp(argv[1], "--bare") == 0)
+            return RunBare(argc, argv);
+        if (std::strcmp(argv[1], "--fair") == 0)
+            return RunFair(argc, argv);
+        if (std::strcmp(argv[1], "--lab") == 0)
+            return RunLab(argc, argv);
+        if (std::strcmp(argv[1], "--walk") == 0)
+            return RunWalk(argc, argv);
     }
-    const double mb = Median(bare), ml = Median(lab);
-    std::printf("start-up, median of %d runs (platform %s)\n", runs, qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("  bare 800x600 window: %7.1f ms, peak memory %6.1f MB\n", mb, bareRss / 1024.0);
-    std::printf("  lab2 start-up:       %7.1f ms, peak memory %6.1f MB\n", ml, labRss / 1024.0);
-    std::printf("  ratio %.2f (target <= 1.30), extra memory %.1f MB (target <= 20)\n", ml / mb,
-                (labRss - bareRss) / 1024.0);
+
+    const int pairs = argc > 1 ? std::max(20, std::atoi(argv[1])) : 25;
+    Series bare, fair, lab;
+    RunChild(argv[0], "--lab"); // a first run of each fills the file caches
+    RunChild(argv[0], "--fair");
+    for (int i = 0; i < pairs; ++i) {
+        // Alternating, so a change of the machine's load falls on both sides alike.
+        if (i % 2 == 0) {
+            lab.add(RunChild(argv[0], "--lab"));
+            fair.add(RunChild(argv[0], "--fair"));
+        } else {
+            fair.add(RunChild(argv[0], "--fair"));
+            lab.add(RunChild(argv[0], "--lab"));
+        }
+        bare.add(RunChild(argv[0], "--bare"));
+    }
+    const Sample walk = RunChild(argv[0], "--walk");
+
+    const double labPaint = Median(lab.paint), fairPaint = Median(fair.paint);
+    std::printf("start-up, medians of %d alternating pairs (platform %s)\n", pairs,
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("  bare 800x600 window: first paint %6.1f ms, exit %6.1f ms, peak memory %5.1f MB\n",
+                Median(bare.paint), Median(bare.exit), bare.rssKb / 1024.0);
+    std::printf("  fair reference:      first paint %6.1f ms, exit %6.1f ms, peak memory %5.1f MB\n", fairPaint,
+                Median(fair.exit), fair.rssKb / 1024.0);
+    std::printf("  lab2 start-up:       first paint %6.1f ms, exit %6.1f ms, peak memory %5.1f MB\n", labPaint,
+                Median(lab.exit), lab.rssKb / 1024.0);
+    std::printf("  exit: %.2f x the fair reference (target <= 1.10)\n", Median(lab.exit) / Median(fair.exit));
+    std::printf("  peak memory of a whole run (both stages, the calculator, the results): %.1f MB, the fair "
+                "reference's + %.1f MB (target <= + 15 MB)%s\n",
+                walk.maxRssKb / 1024.0, (walk.maxRssKb - fair.rssKb) / 1024.0,
+                walk.status == 0 ? "" : "; the walk did not reach the results");
+    std::printf("first paint: %.1f ms / fair %.1f ms = %.2f x\n", labPaint, fairPaint, labPaint / fairPaint);
     return 0;
 }

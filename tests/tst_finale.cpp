@@ -8,6 +8,7 @@
 #include "screens/shell/frame.h"
 #include "support/labtest.h"
 #include "toolkit/colours.h"
+#include "toolkit/formtimer.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -90,6 +91,24 @@ void FillCompleteRun(int heightMm, const int (&landing)[10])
     }
 }
 
+// True when the animated column shows exactly the boy's columns with the cycle's last ball cell over them.
+bool BallInColumn(const QImage &shot, const BounceCycle &cycle)
+{
+    const QImage boy = finalForm->Image1->picture().convertToFormat(QImage::Format_RGB32);
+    const QImage balls = finalForm->Image2->picture().convertToFormat(QImage::Format_RGB32);
+    const QRgb navy = clr::navy.rgb();
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 30; ++x) {
+            QRgb want = boy.pixel(110 + x, y);
+            const int top = cycle.finaleBallTop;
+            if (y >= top && y < top + 30 && balls.pixel(30 * cycle.finaleFrame + x, y - top) != navy)
+                want = balls.pixel(30 * cycle.finaleFrame + x, y - top);
+            if (shot.pixel(200 + x, 25 + y) != want)
+                return false;
+        }
+    return true;
+}
+
 bool IsYellowish(QRgb p)
 {
     return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) < 110;
@@ -105,19 +124,65 @@ private slots:
     void initTestCase()
     {
         InitProgram();
-        // The bounce runs from creation on; the tests then drive it tick by tick.
-        QVERIFY(finalForm->Timer1->isActive());
-        QCOMPARE(finalForm->Timer1->interval(), 80);
-        finalForm->Timer1->stop();
+        // Hidden, the bounce does not wake the program.
+        QVERIFY(!finalForm->Timer1->isActive());
     }
-
-    void cleanupTestCase() { finalForm->Timer1->start(); }
 
     void init()
     {
         BackToStart();
         finalForm->ShowScreen();
         QCOMPARE(VisibleScreens(), QStringList({QStringLiteral("Form1"), QStringLiteral("finalForm")}));
+        QVERIFY(finalForm->Timer1->isActive());
+        QCOMPARE(finalForm->Timer1->interval(), 80);
+        finalForm->Timer1->stop(); // the tests drive it tick by tick
+    }
+
+    // The timer runs only while the screen is shown, yet the ball stands where a timer running all along
+    // since the origin would have left it, and the next tick comes on that timer's beat.
+    void bounceResumesInItsPhase_data()
+    {
+        QTest::addColumn<int>("hiddenMs");
+        QTest::addRow("no tick yet") << 79;
+        QTest::addRow("one tick") << 80;
+        QTest::addRow("mid cycle") << 23 * 80 + 30;
+        QTest::addRow("many cycles") << 5 * 19 * 80 + 7 * 80 + 79;
+    }
+
+    void bounceResumesInItsPhase()
+    {
+        QFETCH(int, hiddenMs);
+        Click(finalForm->Image4); // "заново": the title beneath, its strip held, so the clock moves only here
+        finalForm->setBounceOrigin(FormTimer::ClockMs());
+        FormTimer::AdvanceClock(hiddenMs);
+        QVERIFY(!finalForm->Timer1->isActive());
+        QCOMPARE(finalForm->bounce().finaleStep, 0); // nothing ran while hidden
+
+        BounceCycle allAlong;
+        for (int t = 0; t < hiddenMs / 80; ++t)
+            allAlong.tick();
+        finalForm->ShowScreen();
+        QVERIFY(finalForm->Timer1->isActive());
+        QCOMPARE(finalForm->bounce().finaleStep, allAlong.finaleStep);
+        QCOMPARE(finalForm->bounce().finaleFall, allAlong.finaleFall);
+        if (hiddenMs >= 80) {
+            // The column on the screen is the one the last tick drew.
+            QCOMPARE(finalForm->bounce().finaleFrame, allAlong.finaleFrame);
+            QCOMPARE(finalForm->bounce().finaleBallTop, allAlong.finaleBallTop);
+            QVERIFY(BallInColumn(Shot(), allAlong));
+        }
+
+        const int toNextTick = 80 - hiddenMs % 80;
+        FormTimer::AdvanceClock(toNextTick - 1);
+        QCOMPARE(finalForm->bounce().finaleStep, allAlong.finaleStep);
+        FormTimer::AdvanceClock(1);
+        allAlong.tick();
+        QCOMPARE(finalForm->bounce().finaleStep, allAlong.finaleStep);
+        FormTimer::AdvanceClock(80);
+        allAlong.tick();
+        QCOMPARE(finalForm->bounce().finaleStep, allAlong.finaleStep);
+        QVERIFY(BallInColumn(Shot(), allAlong));
+        finalForm->Timer1->stop();
     }
 
     void bounceCycle_data()

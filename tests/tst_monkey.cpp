@@ -1,7 +1,8 @@
 // Random input: thousands of seeded clicks, drags and keys on whatever window a pupil could reach at that
 // moment (the modal window when one is up), during animations too; after every event the invariants of
-// the run must hold. Time-bounded; the seed and the budget come from LAB2_MONKEY_SEED and
-// LAB2_MONKEY_SECONDS.
+// the run must hold. Bounded by a count of events, not by time, so it covers the same on any machine;
+// short sessions, each begun at a random depth of the walk, reach every screen. The seed and the budget
+// come from LAB2_MONKEY_SEED and LAB2_MONKEY_EVENTS.
 #include "core/labstate.h"
 #include "core/ledger.h"
 #include "screens/bench/stolUnit.h"
@@ -157,9 +158,11 @@ private slots:
         const quint32 seed = qEnvironmentVariableIsSet("LAB2_MONKEY_SEED")
                                  ? quint32(qEnvironmentVariableIntValue("LAB2_MONKEY_SEED"))
                                  : 20261220u;
-        const int seconds = qEnvironmentVariableIsSet("LAB2_MONKEY_SECONDS")
-                                ? qEnvironmentVariableIntValue("LAB2_MONKEY_SECONDS")
-                                : 20;
+        const long events = qEnvironmentVariableIsSet("LAB2_MONKEY_EVENTS")
+                                ? qEnvironmentVariableIntValue("LAB2_MONKEY_EVENTS")
+                                : 8000;
+        // A session ends by itself (Esc, "выход", the corner square) or after this many events.
+        constexpr long kSessionEvents = 150;
         QRandomGenerator rng(seed);
         Counts n;
         QString failure;
@@ -230,7 +233,8 @@ private slots:
             n.maxLedger = std::max(n.maxLedger, resultsLedger.count());
         };
 
-        while (budget.elapsed() < seconds * 1000 && failure.isEmpty()) {
+        while (n.checks < events && failure.isEmpty()) {
+            const long sessionStart = n.checks;
             BackToStart();
             WalkTo(int(rng.bounded(8)));
             ++n.sessions;
@@ -243,7 +247,7 @@ private slots:
             const int sessionLevel = QThread::currentThread()->loopLevel() + 1;
             std::function<void()> step;
             step = [&] {
-                if (!over && (!failure.isEmpty() || budget.elapsed() >= seconds * 1000))
+                if (!over && (!failure.isEmpty() || n.checks >= events || n.checks - sessionStart >= kSessionEvents))
                     TerminateApplication(); // every animation leaves its loop
                 if (over) {
                     // Unwind: close whatever modal window is still up, then end the session.
@@ -278,7 +282,13 @@ private slots:
         qInfo("reached %s; at most %d stages, %d launches, %d ledger lines", qPrintable(reached.join(u' ')),
               n.maxStages, n.maxLaunches, n.maxLedger);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY(n.clicks + n.drags + n.keys > 1000);
+        QVERIFY(n.checks >= events);
+        // The input got everywhere: every screen, the whole run.
+        for (const char *name : {"Form1", "Form2", "Form3", "Form4", "errForm", "stolForm", "calcForm", "skorForm",
+                                 "grafForm", "voprForm", "finalForm", "oforForm"})
+            QVERIFY2(n.screens.contains(QString::fromLatin1(name)), name);
+        QCOMPARE(n.maxStages, 5);
+        QCOMPARE(n.maxLaunches, 10);
     }
 };
 

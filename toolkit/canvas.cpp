@@ -145,14 +145,27 @@ void Canvas::lineTo(int x, int y)
         const int dy = -std::abs(to.y() - y0), sy = y0 < to.y() ? 1 : -1;
         int err = dx + dy;
         const QColor color = p_->pen().color(); // also when a caller set the painter's pen itself
-        QRect run(x0, y0, 1, 1);
-        auto extend = [&run](int x, int y) {
-            if (run.height() == 1 && y == run.top() && (x == run.right() + 1 || x == run.left() - 1)) {
-                run = run.united(QRect(x, y, 1, 1));
+        if (y0 == to.y() || x0 == to.x()) {
+            // A straight line is one run: from the start up to the pixel before the end.
+            const int left = std::min(x0, to.x() + (sx > 0 ? -1 : 1)), right = std::max(x0, to.x() + (sx > 0 ? -1 : 1));
+            const int top = std::min(y0, to.y() + (sy > 0 ? -1 : 1)), bottom = std::max(y0, to.y() + (sy > 0 ? -1 : 1));
+            if (y0 == to.y())
+                p_->fillRect(QRect(QPoint(left, y0), QPoint(right, y0)), color);
+            else
+                p_->fillRect(QRect(QPoint(x0, top), QPoint(x0, bottom)), color);
+            return;
+        }
+        // The current run, as inclusive corners: plain integers, since a run grows pixel by pixel.
+        int rl = x0, rt = y0, rr = x0, rb = y0;
+        auto extend = [&](int x, int y) {
+            if (rt == rb && y == rt && (x == rr + 1 || x == rl - 1)) {
+                rl = std::min(rl, x);
+                rr = std::max(rr, x);
                 return true;
             }
-            if (run.width() == 1 && x == run.left() && (y == run.bottom() + 1 || y == run.top() - 1)) {
-                run = run.united(QRect(x, y, 1, 1));
+            if (rl == rr && x == rl && (y == rb + 1 || y == rt - 1)) {
+                rt = std::min(rt, y);
+                rb = std::max(rb, y);
                 return true;
             }
             return false;
@@ -164,11 +177,12 @@ void Canvas::lineTo(int x, int y)
             if (x0 == to.x() && y0 == to.y())
                 break;
             if (!extend(x0, y0)) {
-                p_->fillRect(run, color);
-                run = QRect(x0, y0, 1, 1);
+                p_->fillRect(QRect(QPoint(rl, rt), QPoint(rr, rb)), color);
+                rl = rr = x0;
+                rt = rb = y0;
             }
         }
-        p_->fillRect(run, color);
+        p_->fillRect(QRect(QPoint(rl, rt), QPoint(rr, rb)), color);
         return;
     }
     // Wide pens: the stroke covers the pixels from the start point up to the one before the end point,

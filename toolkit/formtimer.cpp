@@ -2,6 +2,7 @@
 
 #include "toolkit/pauses.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QVector>
 #include <algorithm>
@@ -30,11 +31,16 @@ FormTimer::~FormTimer()
 
 void FormTimer::start()
 {
+    start(interval_);
+}
+
+void FormTimer::start(int firstMs)
+{
     armedOrder_ = ++g_armCounter; // a new arming: it may fire even inside the handler of the last one
     if (InstantPauses()) {
         if (real_)
             real_->stop();
-        startOnClock();
+        startOnClock(firstMs);
         return;
     }
     steppedActive_ = false;
@@ -43,13 +49,24 @@ void FormTimer::start()
         real_->setSingleShot(singleShot_);
         connect(real_, &QTimer::timeout, this, &FormTimer::fire);
     }
-    real_->start(interval_);
+    firstShortened_ = firstMs != interval_;
+    real_->start(firstMs);
 }
 
-void FormTimer::startOnClock()
+void FormTimer::startOnClock(int firstMs)
 {
     steppedActive_ = true;
-    due_ = g_now + std::max(0, interval_);
+    due_ = g_now + std::max(0, firstMs);
+}
+
+qint64 FormTimer::ClockMs()
+{
+    if (InstantPauses())
+        return g_now;
+    static QElapsedTimer real;
+    if (!real.isValid())
+        real.start();
+    return real.elapsed();
 }
 
 void FormTimer::stop()
@@ -67,6 +84,7 @@ bool FormTimer::isActive() const
 void FormTimer::setInterval(int milliseconds)
 {
     interval_ = milliseconds;
+    firstShortened_ = false;
     if (real_)
         real_->setInterval(milliseconds);
 }
@@ -78,6 +96,10 @@ void FormTimer::fire()
     if (firingArming_ == arming)
         return;
     firingArming_ = arming;
+    if (firstShortened_ && real_) {
+        firstShortened_ = false;
+        real_->setInterval(interval_); // restarts it: the next tick one whole interval from now
+    }
     emit timeout();
     if (firingArming_ == arming)
         firingArming_ = 0;
@@ -100,7 +122,7 @@ void FormTimer::AdvanceClock(int milliseconds)
         if (next->singleShot_)
             next->steppedActive_ = false;
         else
-            next->startOnClock();
+            next->startOnClock(next->interval_);
         next->fire(); // may move the clock past the target (a flight inside a pause)
     }
     g_now = std::max(g_now, target);

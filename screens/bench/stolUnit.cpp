@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TstolForm *stolForm = nullptr;
+ScreenSlot<TstolForm> stolForm;
 
 namespace {
 ScreenForm::Options BenchOptions()

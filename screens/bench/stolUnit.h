@@ -7,6 +7,7 @@
 #include "toolkit/formtimer.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 #include "toolkit/textlabel.h"
 
 #include <QStringList>
@@ -83,4 +84,4 @@ private:
     launch::LaunchRandom random_;
 };
 
-extern TstolForm *stolForm;
+extern ScreenSlot<TstolForm> stolForm;

@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 
-TgrafForm *grafForm = nullptr;
+ScreenSlot<TgrafForm> grafForm;
 
 namespace {
 ScreenForm::Options ScreenOptions()

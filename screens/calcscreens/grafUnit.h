@@ -4,6 +4,7 @@
 #include "screens/shell/runresettable.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 #include "toolkit/textlabel.h"
 
 #include <QStringList>
@@ -47,4 +48,4 @@ private:
     void DrawEntryTable(Canvas &c);
 };
 
-extern TgrafForm *grafForm;
+extern ScreenSlot<TgrafForm> grafForm;

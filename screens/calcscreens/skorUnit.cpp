@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 
-TskorForm *skorForm = nullptr;
+ScreenSlot<TskorForm> skorForm;
 
 namespace {
 ScreenForm::Options ScreenOptions()

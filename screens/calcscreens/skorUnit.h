@@ -4,6 +4,7 @@
 #include "screens/shell/runresettable.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 #include "toolkit/textlabel.h"
 
 #include <QStringList>
@@ -34,4 +35,4 @@ protected:
     void FormPaint(Canvas &canvas) override;
 };
 
-extern TskorForm *skorForm;
+extern ScreenSlot<TskorForm> skorForm;

@@ -12,7 +12,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 
-TcalcForm *calcForm = nullptr;
+ScreenSlot<TcalcForm> calcForm;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "core/calcregisters.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 #include "toolkit/textlabel.h"
 
 #include <QLineEdit>
@@ -96,7 +97,7 @@ private:
     int beeps_ = 0;
 };
 
-extern TcalcForm *calcForm;
+extern ScreenSlot<TcalcForm> calcForm;
 
 // "вызов калькулятора" of the computing screens: shows the calculator modally and returns when it closes.
 void ShowCalculator();

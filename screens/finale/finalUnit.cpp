@@ -8,9 +8,10 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 
-TfinalForm *finalForm = nullptr;
+ScreenSlot<TfinalForm> finalForm;
 
 namespace {
 ScreenForm::Options FinalOptions()
@@ -67,7 +68,39 @@ void TfinalForm::FormCreate()
     // The cells are read row by row each tick: keep them in the same pixel format.
     if (Image2->picture().format() != QImage::Format_RGB32)
         Image2->setPicture(Image2->picture().convertToFormat(QImage::Format_RGB32));
-    Timer1->start();
+    // The timer runs only while the screen is shown; the cycle still counts from here (ResumeBounce).
+    bounceOrigin_ = FormTimer::ClockMs();
+    ticksDrawn_ = 0;
+}
+
+void TfinalForm::setBounceOrigin(qint64 clockMs)
+{
+    bounceOrigin_ = clockMs;
+    ticksDrawn_ = 0;
+    bounce_ = BounceCycle();
+}
+
+
+void TfinalForm::FormHide()
+{
+    Timer1->stop(); // nobody sees the ball: no wake-ups until the screen is shown again
+}
+
+void TfinalForm::ResumeBounce()
+{
+    // Where a timer ticking every 80 ms since the origin would have left the cycle. Ticks with the screen
+    // hidden only moved the cycle on and drew the column out of sight, so the missed ones are taken
+    // silently (the cycle repeats every 19) and the last one is drawn, as it would be on the screen now.
+    const qint64 elapsed = std::max<qint64>(0, FormTimer::ClockMs() - bounceOrigin_);
+    const qint64 due = elapsed / kTimerMs;
+    if (due > ticksDrawn_) {
+        const qint64 silent = (due - ticksDrawn_ - 1) % BounceCycle::kSteps;
+        for (qint64 i = 0; i < silent; ++i)
+            bounce_.tick();
+        ticksDrawn_ = due - 1;
+        Timer1Timer();
+    }
+    Timer1->start(int(kTimerMs - elapsed % kTimerMs));
 }
 
 void TfinalForm::FormDestroy()
@@ -80,6 +113,7 @@ void TfinalForm::FormDestroy()
 
 void TfinalForm::FormShow()
 {
+    ResumeBounce();
     if (labState.etapCount >= kCompleteRunStages && resultsLedger.count() >= kCompleteRunLines)
         emit completeRunShown();
     if (!pendingMessage_.isEmpty())
@@ -157,6 +191,7 @@ void TfinalForm::Timer1Timer()
     // The bare column, then the ball cell of this step over it with its navy left out.
     std::memcpy(finaleBuffer.bits(), finaleBack.constBits(), size_t(finaleBack.sizeInBytes()));
     bounce_.tick();
+    ++ticksDrawn_;
     const int cellLeft = size * bounce_.finaleFrame;
     for (int y = 0; y < size; ++y)
         std::memcpy(finaleSprite.scanLine(y), cells.constScanLine(y) + cellLeft * 4, size_t(size) * 4);

@@ -6,6 +6,7 @@
 #include "toolkit/formtimer.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 
 #include <QImage>
 
@@ -20,13 +21,17 @@ public:
     PictureControl *Image2; // hidden holder of the three ball cells
     PictureControl *Image3; // the invisible corner square that ends the program
     PictureControl *Image4; // "заново"
-    FormTimer *Timer1;       // the bounce, every 80 ms from creation to exit
+    FormTimer *Timer1;       // the bounce, every 80 ms while the screen is shown
 
     void Image3Click();
     void Image4Click();
     void Timer1Timer();
 
     const BounceCycle &bounce() const { return bounce_; }
+    // The timers' clock time from which the bounce counts its ticks (by default the screen's creation):
+    // the cycle stands where an 80 ms timer running since then would have left it.
+    // Set before the first tick; the cycle starts there afresh.
+    void setBounceOrigin(qint64 clockMs);
 
     // A run reaches this screen complete when all five stages are done and its fourteen quantities
     // are in the ledger.
@@ -52,18 +57,22 @@ public:
 
 protected:
     void FormShow() override;
+    void FormHide() override;
     void FormPaint(Canvas &canvas) override;
 
 private:
     void FormCreate();
     void FormDestroy();
     void PutColumnOnScreen();
+    void ResumeBounce();
 
     BounceCycle bounce_;
     QString pendingMessage_;
+    qint64 bounceOrigin_ = 0;
+    qint64 ticksDrawn_ = 0; // ticks since the origin that the cycle has taken
     QImage finaleBack;   // columns 110 .. 139 of the boy picture, the bare background of the column
     QImage finaleBuffer; // where a frame of the column is composed
     QImage finaleSprite; // the current ball cell; its bottom-left colour is transparent
 };
 
-extern TfinalForm *finalForm;
+extern ScreenSlot<TfinalForm> finalForm;

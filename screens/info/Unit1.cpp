@@ -5,7 +5,7 @@
 #include "screens/shell/programtitle.h"
 #include "toolkit/pauses.h"
 
-TForm1 *Form1 = nullptr;
+ScreenSlot<TForm1> Form1;
 
 namespace {
 ScreenForm::Options TitleOptions()

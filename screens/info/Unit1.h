@@ -4,6 +4,7 @@
 #include "toolkit/formtimer.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 
 class StripLayer;
 
@@ -57,4 +58,4 @@ private:
     int stripStep_ = 0;
 };
 
-extern TForm1 *Form1;
+extern ScreenSlot<TForm1> Form1;

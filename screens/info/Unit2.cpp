@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-TForm2 *Form2 = nullptr;
+ScreenSlot<TForm2> Form2;
 
 namespace {
 ScreenForm::Options GoalsOptions()

@@ -3,6 +3,7 @@
 
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 
 class TForm2 : public ScreenForm
 {
@@ -20,4 +21,4 @@ protected:
     void FormPaint(Canvas &canvas) override;
 };
 
-extern TForm2 *Form2;
+extern ScreenSlot<TForm2> Form2;

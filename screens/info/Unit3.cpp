@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-TForm3 *Form3 = nullptr;
+ScreenSlot<TForm3> Form3;
 
 namespace {
 ScreenForm::Options EquipmentOptions()

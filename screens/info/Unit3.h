@@ -3,6 +3,7 @@
 
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 #include "toolkit/textlabel.h"
 
 class TForm3 : public ScreenForm
@@ -31,4 +32,4 @@ protected:
     void FormPaint(Canvas &canvas) override;
 };
 
-extern TForm3 *Form3;
+extern ScreenSlot<TForm3> Form3;

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-ToforForm *oforForm = nullptr;
+ScreenSlot<ToforForm> oforForm;
 
 namespace {
 ScreenForm::Options OforOptions()

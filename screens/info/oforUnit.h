@@ -3,6 +3,7 @@
 
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 
 #include <QStringList>
 
@@ -23,4 +24,4 @@ protected:
     void FormPaint(Canvas &canvas) override;
 };
 
-extern ToforForm *oforForm;
+extern ScreenSlot<ToforForm> oforForm;

@@ -3,7 +3,7 @@
 #include "screens/finale/finalUnit.h"
 #include "screens/shell/frame.h"
 
-TvoprForm *voprForm = nullptr;
+ScreenSlot<TvoprForm> voprForm;
 
 namespace {
 ScreenForm::Options VoprOptions()

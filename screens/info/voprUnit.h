@@ -3,6 +3,7 @@
 
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 
 #include <QStringList>
 
@@ -22,4 +23,4 @@ protected:
     void FormPaint(Canvas &canvas) override;
 };
 
-extern TvoprForm *voprForm;
+extern ScreenSlot<TvoprForm> voprForm;

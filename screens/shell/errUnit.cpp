@@ -3,7 +3,7 @@
 #include "screens/shell/frame.h"
 #include "toolkit/fonts.h"
 
-TerrForm *errForm = nullptr;
+ScreenSlot<TerrForm> errForm;
 
 namespace {
 ScreenForm::Options ErrOptions()

@@ -3,6 +3,7 @@
 
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 #include "toolkit/textlabel.h"
 
 class TerrForm : public ScreenForm
@@ -21,7 +22,7 @@ protected:
     void FormPaint(Canvas &canvas) override;
 };
 
-extern TerrForm *errForm;
+extern ScreenSlot<TerrForm> errForm;
 
 // Puts the text into the message window and shows it modally; returns when the pupil has closed it.
 // Called while the window is already up, it shows the newer text and returns with the same close.

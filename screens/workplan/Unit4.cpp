@@ -9,7 +9,7 @@
 
 #include <QApplication>
 
-TForm4 *Form4 = nullptr;
+ScreenSlot<TForm4> Form4;
 
 namespace {
 ScreenForm::Options PlanOptions()
@@ -106,13 +106,13 @@ void TForm4::etapClick(int stage)
     markDone(stage);
     if (stage == 2)
         start_bros();
-    stageScreens[size_t(stage - 1)]->ShowScreen();
+    stageScreens[size_t(stage - 1)]()->ShowScreen();
     CloseScreen();
 }
 
 void TForm4::Image1Click()
 {
-    backScreen->ShowScreen();
+    backScreen()->ShowScreen();
     CloseScreen();
 }
 
@@ -144,14 +144,16 @@ void TForm4::start_lb()
     labState.fallHeight = labState.fallTime = labState.meanRange = labState.startSpeed = 0;
     labState.puskMode = false;
     resultsLedger.clear();
-    for (RunResettable *share : runShares)
-        share->ResetForNewRun();
+    for (const auto &share : runShares)
+        if (RunResettable *screen = share())
+            screen->ResetForNewRun();
 }
 
 void TForm4::start_bros()
 {
-    for (RunResettable *share : runShares)
-        share->PrepareLaunches();
+    for (const auto &share : runShares)
+        if (RunResettable *screen = share())
+            screen->PrepareLaunches();
     labState.puskMode = true;
     labState.landingOffsets.fill(LabState::kFreeSlot);
 }

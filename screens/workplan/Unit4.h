@@ -4,9 +4,11 @@
 
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
+#include "toolkit/screenslot.h"
 #include "toolkit/textlabel.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class RunResettable;
@@ -33,11 +35,12 @@ public:
     void Image2Click();
     void startLabelClick();
 
-    // Wired by the screen set: the screen each stage opens, the screen "назад" returns to, and the
-    // screens that hold a share of the run, in the order the reset reaches them.
-    std::array<ScreenForm *, kStages> stageScreens{};
-    ScreenForm *backScreen = nullptr;
-    std::vector<RunResettable *> runShares;
+    // Wired by the screen set: the screen each stage opens, the screen "назад" returns to (each created
+    // when first asked for), and the screens that hold a share of the run, in the order the reset
+    // reaches them. A share not created yet gives null: a fresh screen is already in its reset state.
+    std::array<std::function<ScreenForm *()>, kStages> stageScreens{};
+    std::function<ScreenForm *()> backScreen;
+    std::vector<std::function<RunResettable *()>> runShares;
 
     // The full reset of the run.
     void start_lb();
@@ -53,4 +56,4 @@ private:
     std::array<bool, kStages> etapState_{};
 };
 
-extern TForm4 *Form4;
+extern ScreenSlot<TForm4> Form4;
