@@ -261,6 +261,31 @@ private slots:
         QCOMPARE(calcForm->Memo1->text(), QStringLiteral("192"));
     }
 
+    // Editing and moving keys edit the display as in any box, whatever text X11 gives them; Enter and
+    // Esc type nothing and leave the calculator open.
+    void keyboardEditingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        for (const labtest::EditingKey &k : labtest::EditingKeys())
+            QTest::newRow(qPrintable(k.name)) << int(k.key) << k.text << k.after;
+    }
+    void keyboardEditingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        OpenCalculator();
+        Click(calcForm->Memo1);
+        calcForm->Memo1->setText(QStringLiteral("12,5"));
+        calcForm->Memo1->setCursorPosition(2);
+        SendKey(calcForm->Memo1, Qt::Key(key), text);
+        QVERIFY(calcForm->isVisible());
+        Type(calcForm->Memo1, QStringLiteral("7"));
+        QCOMPARE(calcForm->Memo1->text(), after);
+    }
+
     // Keyboard editing changes only the text: it counts for the next operation key only while a number is
     // being typed, and always for the root.
     void keyboardTextAndRegisters()
