@@ -53,7 +53,8 @@ ScreenForm *TopScreen()
 class OverlayLayer : public QWidget
 {
 public:
-    OverlayLayer(QWidget *parent, const QImage *image) : QWidget(parent), image_(image)
+    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates)
+        : QWidget(parent), image_(image), transient_(transient), ownUpdates_(ownUpdates)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -66,10 +67,15 @@ protected:
         QPainter p(this);
         p.setClipRegion(event->region());
         p.drawImage(0, 0, *image_);
+        p.drawImage(0, 0, *transient_);
+        // The screen beneath is painted first in a pass: what the drawings asked for is done now.
+        *ownUpdates_ -= event->region();
     }
 
 private:
     const QImage *image_;
+    const QImage *transient_;
+    QRegion *ownUpdates_;
 };
 
 } // namespace
@@ -220,6 +226,17 @@ void ScreenForm::closeEvent(QCloseEvent *event)
 
 void ScreenForm::paintEvent(QPaintEvent *event)
 {
+    // A repaint the transient drawings did not ask for wipes them where it reaches; the overlay layer is
+    // painted after this in the same pass, so the area then shows what lies beneath them.
+    if (!transient_.isNull()) {
+        const QRegion foreign = event->region() - transientOwnUpdates_;
+        if (!foreign.isEmpty()) {
+            QPainter wipe(&transient_);
+            wipe.setCompositionMode(QPainter::CompositionMode_Clear);
+            for (const QRect &r : foreign)
+                wipe.fillRect(r, Qt::transparent);
+        }
+    }
     QPainter painter(this);
     painter.setClipRegion(event->region());
     Canvas canvas(painter);
@@ -292,7 +309,8 @@ QWidget *ScreenForm::overlayWidget()
         overlay_ = QImage(options_.clientSize * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
         overlay_.setDevicePixelRatio(devicePixelRatioF());
         overlay_.fill(Qt::transparent);
-        overlayWidget_ = new OverlayLayer(this, &overlay_);
+        transient_ = overlay_;
+        overlayWidget_ = new OverlayLayer(this, &overlay_, &transient_, &transientOwnUpdates_);
         overlayWidget_->setGeometry(QRect(QPoint(0, 0), options_.clientSize));
         overlayWidget_->show();
         overlayWidget_->raise();
@@ -319,10 +337,24 @@ void ScreenForm::overlayChanged(const QRect &area)
         w->update(area);
 }
 
+QImage &ScreenForm::transientImage()
+{
+    overlayWidget();
+    return transient_;
+}
+
+void ScreenForm::transientChanged(const QRect &area)
+{
+    transientOwnUpdates_ += area;
+    overlayWidget()->update(area);
+}
+
 void ScreenForm::clearOverlay()
 {
     if (!overlayWidget_)
         return;
     overlay_.fill(Qt::transparent);
+    transient_.fill(Qt::transparent);
+    transientOwnUpdates_ = QRegion();
     overlayWidget_->update();
 }

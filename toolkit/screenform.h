@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -59,6 +60,10 @@ public:
     void overlayChanged(const QRect &area = QRect());
     void clearOverlay();
     QWidget *overlayWidget();
+    // Drawings on the same layer that vanish where the screen is next repainted for any other reason
+    // than the drawing itself.
+    QImage &transientImage();
+    void transientChanged(const QRect &area);
 
 protected:
     virtual void FormShow() {}
@@ -86,5 +91,7 @@ private:
     bool mainWindow_ = false;
     int modalDepth_ = 0;
     QImage overlay_;
+    QImage transient_;
+    QRegion transientOwnUpdates_; // repaints asked for by the transient drawings themselves
     QWidget *overlayWidget_ = nullptr;
 };
