@@ -11,6 +11,7 @@
 #include "screens/info/Unit3.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
+#include "screens/shell/programtitle.h"
 #include "screens/workplan/Unit4.h"
 
 void CreateScreens()
@@ -28,6 +29,12 @@ void CreateScreens()
     voprForm = new TvoprForm;
     finalForm = new TfinalForm;
     oforForm = new ToforForm;
+
+    // Window lists and switchers show every screen and the message window under the program's window
+    // text (the screens are borderless, so only they show it); the calculator's caption stays empty.
+    for (ScreenForm *s : std::initializer_list<ScreenForm *>{Form1, Form2, Form3, Form4, errForm, stolForm,
+                                                             skorForm, grafForm, voprForm, finalForm, oforForm})
+        s->setWindowTitle(ProgramTitle());
 
     // The links the screens cannot make themselves without including one another.
     Form4->stageScreens = {stolForm, stolForm, skorForm, grafForm, voprForm};

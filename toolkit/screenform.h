@@ -47,6 +47,10 @@ public:
     void ShowModal();
     bool IsModalShowing() const { return modalDepth_ > 0; }
 
+    // Brings the program's visible screens back from minimised and the one on top to the front (a
+    // second start of the program asks for this).
+    static void BringProgramToFront();
+
     // Asks for a repaint of the whole screen; the screen's paint handler then runs in full.
     void Repaint();
 

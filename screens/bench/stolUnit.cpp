@@ -24,7 +24,6 @@ ScreenForm::Options BenchOptions()
     ScreenForm::Options o;
     o.formColor = clr::navy;
     o.keyPreview = true;
-    o.caption = QStringLiteral("stolForm");
     return o;
 }
 
