@@ -502,7 +502,7 @@ walk_to_plan() {
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
 echo "e2e: display $DISPLAY, program $program"
 start_program() {
-  "$program" >"$shots/program.log" 2>&1 &
+  "$program" "$@" >"$shots/program.log" 2>&1 &
   app_pid=$!
 }
 # wait_exit DESCRIPTION: the program ends by itself, with exit code 0.
@@ -598,6 +598,56 @@ done
 begin 'the corner square'
 click 24 24
 wait_exit 'the corner square'
+# Placement on a large desktop: the screens centred, the calculator beside the screen that opens it.
+stop_display
+start_display 1920 1080
+start_program
+begin '1920x1080: title'
+expect title
+# window_at X Y WIDTH HEIGHT: the active window's place and size on the display, in its pixels.
+window_at() {
+  local WINDOW='' X='' Y='' WIDTH='' HEIGHT='' SCREEN=
+  eval "$(xdotool getactivewindow getwindowgeometry --shell 2>/dev/null)" || return 1
+  at="$X,$Y ${WIDTH}x$HEIGHT"
+  [ "$at" = "$1,$2 $3x$4" ]
+}
+until_true "the title centred on 1920x1080" 5 window_at 560 240 800 600
+walk_to_plan
+begin '1920x1080: the calculator beside the bench'
+click 660 236
+expect bench1
+first_calc=''
+open_calculator 512 256
+close_calculator keys
+expect bench1
+kill "$app_pid"; wait "$app_pid" 2>/dev/null; app_pid=''
+
+# At 200 % scaling a 1920x1080 display is a desktop of 960x540: the title's top-left corner stays on it,
+# so "выход" is in reach, and Esc on it ends the program.
+begin '200 %: title'
+QT_SCALE_FACTOR=2 start_program
+until_true "the title at the top of a 960x540 desktop" 10 window_at 160 0 1600 1200
+exit_blue() { [ "$("$probe" count $((160 + 2 * 688)) 48 $((160 + 2 * 787)) 92 0 0 170 40)" -ge 200 ]; }
+until_true "the title's \"выход\" on the display" 5 exit_blue
+shot
+xdotool key Escape
+wait_exit 'Esc on the title at 200 %'
+
+# lab2 --scale fit: the largest factor at which a full screen fits, 1.8 on 1920x1080.
+begin '--scale fit'
+start_program --scale fit
+# The desktop is 1066 logical pixels wide at 1.8: the title at 133 of them, 239 of the display's.
+until_true "the title 1.8 times larger" 10 window_at 239 0 1440 1080
+exit_blue() { [ "$("$probe" count $((240 + 1238)) 43 $((240 + 1417)) 83 0 0 170 40)" -ge 200 ]; }
+until_true "the title's \"выход\" at 1.8" 5 exit_blue
+xdotool key Escape
+wait_exit 'Esc on the title at --scale fit'
+begin '--scale with a bad value'
+"$program" --scale big >"$shots/bad-scale.log" 2>&1
+code=$?
+[ "$code" -eq 2 ] && grep -q -- '--scale' "$shots/bad-scale.log" ||
+  fail "--scale big gave exit code $code and said: $(cat "$shots/bad-scale.log")"
+
 echo "PASS: end-to-end walk-through in $((SECONDS - t_start)) s, $step steps"
 rm -rf "$shots"
 exit 0
