@@ -89,10 +89,11 @@ void ScaleBy(double factor)
 
 // The largest factor at which a full screen fits the desktop, measured by a short-lived application
 // object as the program's own will see it.
-double MeasureFitFactor(Arguments &args)
+double MeasureFitFactor(const QStringList &list)
 {
     double factor = 1.0;
     {
+        Arguments args(list); // the application object takes its own options out of them
         QGuiApplication probe(args.count(), args.values());
         if (const QScreen *s = QGuiApplication::primaryScreen())
             factor = FitFactor(s->availableGeometry().size());
@@ -144,7 +145,7 @@ int RunLabProgram(int argc, char **argv)
     static std::unique_ptr<Arguments> args;
     args = std::make_unique<Arguments>(list);
     if (scale && scale->kind == DisplayScale::Kind::Fit)
-        ScaleBy(MeasureFitFactor(*args));
+        ScaleBy(MeasureFitFactor(list));
     else if (scale)
         ScaleBy(scale->factor);
 
