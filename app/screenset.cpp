@@ -11,9 +11,11 @@
 #include "screens/info/Unit3.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
+#include "screens/shell/programtitle.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -26,16 +28,29 @@ template <typename T> RunResettable *IfCreated(ScreenSlot<T> &slot)
     return slot.ifCreated();
 }
 
+// Window lists and switchers show every screen and the message window under the program's window text
+// (the screens are borderless, so only they show it); the calculator's caption stays empty.
+template <typename T> void Titled(ScreenSlot<T> &slot, std::type_identity_t<std::function<void(T *)>> links = {})
+{
+    slot.onCreated([links = std::move(links)](T *screen) {
+        screen->setWindowTitle(ProgramTitle());
+        if (links)
+            links(screen);
+    });
+}
+
 void MakeLinks()
 {
     g_startedAt = FormTimer::ClockMs();
     if (g_linked)
         return;
     g_linked = true;
-    Form1.onCreated([](TForm1 *title) { title->setMainWindow(true); });
+    Titled(Form1, [](TForm1 *title) { title->setMainWindow(true); });
+    Titled(Form2);
+    Titled(Form3);
     // The links the screens cannot make themselves without including one another; each screen is
     // created when first asked for.
-    Form4.onCreated([](TForm4 *plan) {
+    Titled(Form4, [](TForm4 *plan) {
         plan->stageScreens = {[] { return stolForm.get(); }, [] { return stolForm.get(); },
                               [] { return skorForm.get(); }, [] { return grafForm.get(); },
                               [] { return voprForm.get(); }};
@@ -43,7 +58,12 @@ void MakeLinks()
         plan->runShares = {[] { return IfCreated(stolForm); }, [] { return IfCreated(skorForm); },
                            [] { return IfCreated(grafForm); }};
     });
-    finalForm.onCreated([](TfinalForm *results) {
+    Titled(errForm);
+    Titled(stolForm);
+    Titled(skorForm);
+    Titled(grafForm);
+    Titled(voprForm);
+    Titled(finalForm, [](TfinalForm *results) {
         // The bounce is where it would be had it run since start-up.
         results->setBounceOrigin(g_startedAt);
         // The title screen lies beneath the results: after "заново" its strip is held and it is painted afresh.
@@ -51,6 +71,7 @@ void MakeLinks()
         for (const auto &use : g_resultsUsers)
             use(results);
     });
+    Titled(oforForm);
 }
 } // namespace
 

@@ -33,18 +33,36 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own: Xvfb picks a free number and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp -noreset 3>"$run_dir/display" >"$shots/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
-[ -s "$run_dir/display" ] || { echo "FAIL: Xvfb did not start"; cat "$shots/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$run_dir/display")
+# start_display WIDTH HEIGHT: Xvfb of that size with openbox on it; stop_display ends both.
+start_display() {
+  W=$1 H=$2
+  rm -f "$run_dir/display"
+  Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp -noreset 3>"$run_dir/display" >"$shots/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
+  [ -s "$run_dir/display" ] || { echo "FAIL: Xvfb did not start"; cat "$shots/xvfb.log"; exit 1; }
+  export DISPLAY=:$(head -n1 "$run_dir/display")
+  openbox --sm-disable >"$shots/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do wm_ready && break; sleep 0.05; done
+  wm_ready || { echo "FAIL: openbox did not start"; cat "$shots/openbox.log"; exit 1; }
+  # The full screens are centred on the display; their client coordinates map onto it thus.
+  OX=$(((W - 800) / 2)) OY=$(((H - 600) / 2))
+  # The message window, 210x281, centred on the display.
+  ML=$(((W - 210) / 2)) MT=$(((H - 281) / 2))
+}
+stop_display() {
+  local p
+  for p in $wm_pid $xvfb_pid; do kill "$p" 2>/dev/null; done
+  for p in $wm_pid $xvfb_pid; do wait "$p" 2>/dev/null; done
+  wm_pid='' xvfb_pid=''
+}
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 export QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$run_dir"
+chmod 700 "$run_dir"
 # Under LeakSanitizer (the sanitizer build): what the system's libraries keep until exit is theirs.
 printf 'leak:%s\n' libdbus-1.so libfontconfig.so libxcb libX11.so libxkbcommon.so libglib-2.0.so >"$run_dir/lsan.supp"
 export LSAN_OPTIONS="suppressions=$run_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-openbox --sm-disable >"$shots/openbox.log" 2>&1 &
-wm_pid=$!
 # The window manager is up once it has announced itself on the root window.
 wm_ready() {
   if command -v xprop >/dev/null; then
@@ -53,8 +71,7 @@ wm_ready() {
     xdotool search --class openbox >/dev/null 2>&1
   fi
 }
-for _ in $(seq 100); do wm_ready && break; sleep 0.05; done
-wm_ready || { echo "FAIL: openbox did not start"; cat "$shots/openbox.log"; exit 1; }
+start_display $W $H
 
 step=0 what='start-up'
 fail() {
@@ -70,10 +87,32 @@ shot() { "$probe" save "$shots/$(printf %02d $step)-${what// /-}.png" 2>/dev/nul
 # begin DESCRIPTION: a new step of the walk.
 begin() { step=$((step + 1)); what=$1; }
 
-# The full screens are centred on the display; their client coordinates map onto it thus.
-OX=$(((W - 800) / 2)) OY=$(((H - 600) / 2))
-# The message window, 210x281, centred on the display.
-ML=$(((W - 210) / 2)) MT=$(((H - 281) / 2))
+# What the window manager reads from a window: names_are WINDOW TEXT checks _NET_WM_NAME and WM_NAME.
+TITLE='Лабораторная работа №2'
+names_are() {
+  local net wm
+  local quoted="\"$2\""
+  [ -z "$2" ] && quoted='' # xprop prints an empty name as nothing at all
+  net=$(xprop -id "$1" -notype _NET_WM_NAME 2>&1) wm=$(xprop -id "$1" -notype WM_NAME 2>&1)
+  [ "$net" = "_NET_WM_NAME = $quoted" ] && [ "$wm" = "WM_NAME = $quoted" ] && return 0
+  echo "window $1: $net / $wm"
+  return 1
+}
+# has_icon WINDOW: the program's icon, 16 to 128 pixels, in _NET_WM_ICON.
+has_icon() {
+  local icons
+  icons=$(xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (128 x 128)"* ]] && return 0
+  echo "window $1 icons: [$icons]"
+  return 1
+}
+# check_window TEXT: the active window is named TEXT for the window manager and carries the icon.
+check_window() {
+  local win
+  win=$(xdotool getactivewindow 2>/dev/null) || fail "no active window"
+  names_are "$win" "$1" || fail "the active window is not named \"$1\" for the window manager"
+  has_icon "$win" || fail "the active window does not carry the program's icon"
+}
 
 click() { xdotool mousemove $(($1 + OX)) $(($2 + OY)) click 1; }
 type_text() { xdotool type --delay 40 "$1"; }
@@ -246,14 +285,15 @@ open_calculator() {
   until_true "the calculator above the screen" 10 calc_up
   if [ -z "$first_calc" ]; then
     first_calc="$calc_x,$calc_y"
-    # The program places the window, its caption bar included, at 232, 116 of the display.
-    if command -v xprop >/dev/null; then
-      local ext left right top bottom
-      ext=$(xprop -id "$calc_win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-      IFS=, read -r left right top bottom <<<"$ext"
-      [ -z "${top:-}" ] || [ "$((calc_x - left)),$((calc_y - top))" = 232,116 ] ||
-        fail "the calculator's window at $((calc_x - left)),$((calc_y - top)), not at 232,116"
-    fi
+    # The program places the window, its caption bar included, at 232, 116 of the screen that opens it.
+    local ext left right top bottom
+    ext=$(xprop -id "$calc_win" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"$ext"
+    [ -n "${top:-}" ] || fail "the window manager gives the calculator no frame"
+    [ "$((calc_x - left - OX)),$((calc_y - top - OY))" = 232,116 ] ||
+      fail "the calculator's window at $((calc_x - left - OX)),$((calc_y - top - OY)) of the screen, not at 232,116"
+    # Its caption is empty, also as the window manager reads it, and it carries the icon.
+    check_window ""
   else
     [ "$calc_x,$calc_y" = "$first_calc" ] || fail "calculator at $calc_x,$calc_y, first opened at $first_calc"
   fi
@@ -333,7 +373,19 @@ run_stages() {
   until_true "the ball on the raised chute" 5 ball_on_chute
   [ "$(count 175 479 200 503 255 255 0 30)" -lt 20 ] || fail "the ball is still at the foot of the ruler"
   click 640 325
-  type_text "0.2"
+  if [ "$mode" = full ]; then
+    # Delete as X11 sends it deletes in the entry field: "0,29", the caret back by one, Delete: "0,2".
+    local full fewer
+    type_text "0.29"
+    sleep 0.2
+    full=$(count 618 317 663 334 0 0 0 100)
+    xdotool key Left Delete
+    sleep 0.3
+    fewer=$(count 618 317 663 334 0 0 0 100)
+    ((fewer > 20 && fewer < full)) || fail "Delete did not delete in the entry field ($full dark pixels, then $fewer)"
+  else
+    type_text "0.2"
+  fi
   shot
   if [ "$mode" = full ]; then
     begin 'stage 1: calculator'
@@ -459,7 +511,7 @@ walk_to_plan() {
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
 echo "e2e: display $DISPLAY, program $program"
 start_program() {
-  "$program" >"$shots/program.log" 2>&1 &
+  "$program" "$@" >"$shots/program.log" 2>&1 &
   app_pid=$!
 }
 # wait_exit DESCRIPTION: the program ends by itself, with exit code 0.
@@ -491,16 +543,41 @@ report_pairs() {
     [ "$(find "$reports" -name '*.pdf' | wc -l)" -eq "$1" ] && [ "$(find "$reports" -name '*.csv' | wc -l)" -eq "$1" ]
 }
 
-start_program
+# The window manager sees the program under X11 even in a Wayland session (WAYLAND_DISPLAY set; no
+# Wayland server is there), and the program says nothing about Wayland.
+WAYLAND_DISPLAY=wayland-lab2-none XDG_SESSION_TYPE=wayland start_program
 begin 'title'
 expect title
+check_window "$TITLE"
+grep -qi wayland "$shots/program.log" && fail "the program speaks of Wayland on X11: $(cat "$shots/program.log")"
 until_true "the ball rolling along the heading" 10 strip_rolling
+
+# A second start brings the running copy to the front and ends at once, opening no window.
+begin 'second start'
+xmessage -geometry ${W}x${H}+0+0 -name cover 'cover' >/dev/null 2>&1 &
+cover_pid=$!
+covered() { ! is_up title; }
+until_true "a window over the title" 10 covered
+clients=$(xprop -root _NET_CLIENT_LIST)
+t0=$(date +%s%N)
+"$program" >"$shots/second.log" 2>&1
+code=$?
+ms=$((($(date +%s%N) - t0) / 1000000))
+[ "$code" -eq 0 ] || fail "the second start ended with $code: $(cat "$shots/second.log")"
+((ms < 3000)) || fail "the second start took $ms ms"
+expect title
+[ "$(xprop -root _NET_CLIENT_LIST)" = "$clients" ] || fail "the second start changed the window list"
+check_window "$TITLE"
+kill "$cover_pid" 2>/dev/null; wait "$cover_pid" 2>/dev/null
+echo "e2e: the second start ended in $ms ms, the first copy in front"
+
 walk_to_plan
 
 begin 'refused stage link'
 click 660 332
 # The message window lies wholly above the always-on-top work plan, which shows round it.
 expect plan message
+check_window "$TITLE"
 [ "$(count $((ML - OX + 8)) $((MT - OY + 136)) $((ML - OX + 200)) $((MT - OY + 200)) 0 255 255 40)" -ge 100 ] ||
   fail "no message text"
 # Modal: the work plan takes no clicks while the message is up.
@@ -529,6 +606,20 @@ run_stages quick
 begin 'the second run report'
 until_true "a second pair of files for the second run" 20 report_pairs 2
 
+# No internal name reaches the window manager: every window of the program is named as the program,
+# but the calculator, whose caption is empty.
+begin 'window names'
+named=0
+for win in $(xdotool search --pid "$app_pid" 2>/dev/null); do
+  net=$(xprop -id "$win" -notype _NET_WM_NAME 2>/dev/null)
+  case $net in
+    "_NET_WM_NAME = \"$TITLE\"") named=$((named + 1)) ;;
+    '_NET_WM_NAME = ') ;;
+    *) fail "window $win is named: $net" ;;
+  esac
+done
+((named >= 11)) || fail "only $named windows are named \"$TITLE\""
+
 begin 'the corner square'
 click 24 24
 wait_exit 'the corner square'
@@ -545,6 +636,56 @@ is_up results || fail "the report message came back, or the results screen went:
 [ ! -e "$run_dir/missing" ] || fail "the missing reports folder was created"
 click 24 24
 wait_exit 'the corner square'
+# Placement on a large desktop: the screens centred, the calculator beside the screen that opens it.
+stop_display
+start_display 1920 1080
+start_program
+begin '1920x1080: title'
+expect title
+# window_at X Y WIDTH HEIGHT: the active window's place and size on the display, in its pixels.
+window_at() {
+  local WINDOW='' X='' Y='' WIDTH='' HEIGHT='' SCREEN=
+  eval "$(xdotool getactivewindow getwindowgeometry --shell 2>/dev/null)" || return 1
+  at="$X,$Y ${WIDTH}x$HEIGHT"
+  [ "$at" = "$1,$2 $3x$4" ]
+}
+until_true "the title centred on 1920x1080" 5 window_at 560 240 800 600
+walk_to_plan
+begin '1920x1080: the calculator beside the bench'
+click 660 236
+expect bench1
+first_calc=''
+open_calculator 512 256
+close_calculator keys
+expect bench1
+kill "$app_pid"; wait "$app_pid" 2>/dev/null; app_pid=''
+
+# At 200 % scaling a 1920x1080 display is a desktop of 960x540: the title's top-left corner stays on it,
+# so "выход" is in reach, and Esc on it ends the program.
+begin '200 %: title'
+QT_SCALE_FACTOR=2 start_program
+until_true "the title at the top of a 960x540 desktop" 10 window_at 160 0 1600 1200
+exit_blue() { [ "$("$probe" count $((160 + 2 * 688)) 48 $((160 + 2 * 787)) 92 0 0 170 40)" -ge 200 ]; }
+until_true "the title's \"выход\" on the display" 5 exit_blue
+shot
+xdotool key Escape
+wait_exit 'Esc on the title at 200 %'
+
+# lab2 --scale fit: the largest factor at which a full screen fits, 1.8 on 1920x1080.
+begin '--scale fit'
+start_program --scale fit
+# The desktop is 1066 logical pixels wide at 1.8: the title at 133 of them, 239 of the display's.
+until_true "the title 1.8 times larger" 10 window_at 239 0 1440 1080
+exit_blue() { [ "$("$probe" count $((240 + 1238)) 43 $((240 + 1417)) 83 0 0 170 40)" -ge 200 ]; }
+until_true "the title's \"выход\" at 1.8" 5 exit_blue
+xdotool key Escape
+wait_exit 'Esc on the title at --scale fit'
+begin '--scale with a bad value'
+"$program" --scale big >"$shots/bad-scale.log" 2>&1
+code=$?
+[ "$code" -eq 2 ] && grep -q -- '--scale' "$shots/bad-scale.log" ||
+  fail "--scale big gave exit code $code and said: $(cat "$shots/bad-scale.log")"
+
 echo "PASS: end-to-end walk-through in $((SECONDS - t_start)) s, $step steps"
 rm -rf "$shots"
 exit 0

@@ -380,11 +380,31 @@ private slots:
         QCOMPARE(img.pixelColor(mark.left, 506), kBlack);
         QCOMPARE(img.pixelColor(mark.left + 3, 506), kBlack);
         QVERIFY(img.pixelColor(mark.left, 505) != kBlack); // the rounded corner shows the sheet
-        // The rod stays where its last frames left it: grey up to the tube's mouth, navy past it.
-        QCOMPARE(img.pixelColor(140, 94), QColor(192, 192, 192));
-        QCOMPARE(img.pixelColor(156, 94), QColor(192, 192, 192));
-        QCOMPARE(img.pixelColor(158, 94), kNavy);
         QCOMPARE(stolForm->focusWidget(), stolForm->Edit1);
+    }
+
+    // The rod's frames lie on the screen until that part of it is next repainted; then the rod is hidden
+    // under the tube again, as before the launch. The landing mark stays.
+    void rodVanishesOnRepaint()
+    {
+        EnterStageTwo();
+        const QRect rodArea(120, 84 + 10, 52, 15); // up to the ball's left edge
+        const QImage before = Shot();
+        QVERIFY(Launch());
+        // Still drawn: grey up to the tube's mouth, navy past it (nothing has repainted the area yet).
+        const QImage drawn = stolForm->transientImage();
+        QCOMPARE(drawn.pixelColor(140, 94), QColor(192, 192, 192));
+        QCOMPARE(drawn.pixelColor(156, 94), QColor(192, 192, 192));
+        QCOMPARE(drawn.pixelColor(158, 94), kNavy);
+
+        stolForm->update(rodArea);
+        QCoreApplication::processEvents();
+        const QImage after = Shot();
+        for (int y = rodArea.top(); y <= rodArea.bottom(); ++y)
+            for (int x = rodArea.left(); x <= rodArea.right(); ++x)
+                QCOMPARE(after.pixelColor(x, y), before.pixelColor(x, y));
+        const launch::Frame mark = launch::LandingMarkPlace(labState.landingOffsets[0]);
+        QCOMPARE(after.pixelColor(mark.left + 1, 505), kBlack);
     }
 
     void tenLaunchesLeaveTenMarks()

@@ -1,6 +1,7 @@
 // The on-screen calculator window: its picture keys, display box and error boxes.
 #include "core/calcregisters.h"
 #include "screens/calculator/calcUnit.h"
+#include "screens/info/Unit1.h"
 #include "support/labtest.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/pictures.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace labtest;
@@ -106,7 +108,9 @@ private slots:
     {
         OpenCalculator();
         QCOMPARE(calcForm->size(), QSize(194, 219));
-        QCOMPARE(calcForm->pos(), QPoint(232, 116));
+        // At 232, 116 of the full screen that opens it (the title here), which is where the display puts
+        // it on an 800x600 desktop.
+        QCOMPARE(calcForm->pos(), Form1->pos() + QPoint(232, 116));
         QCOMPARE(calcForm->Memo1->geometry(), QRect(17, 33, 156, 17));
         QCOMPARE(calcForm->Label1->text(), QStringLiteral("2005,Rulta"));
         QVERIFY(!calcForm->Label1->isEnabled());
@@ -119,6 +123,25 @@ private slots:
     }
 
     // Every key shows its normal face at its place; pressing shows the pressed face until release.
+    // Wherever the opening screen stands, the calculator stays wholly on the desktop.
+    void windowKeptOnTheDesktop_data()
+    {
+        QTest::addColumn<QPoint>("opener");
+        QTest::newRow("far right and low") << QPoint(5000, 5000);
+        QTest::newRow("far left and high") << QPoint(-5000, -5000);
+    }
+    void windowKeptOnTheDesktop()
+    {
+        QFETCH(QPoint, opener);
+        const QPoint home = Form1->pos();
+        Form1->move(opener);
+        OpenCalculator();
+        const QRect desk = calcForm->screen()->availableGeometry();
+        Form1->move(home);
+        QVERIFY2(desk.contains(calcForm->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(calcForm->x()).arg(calcForm->y())));
+    }
+
     void keyFaces()
     {
         OpenCalculator();
@@ -259,6 +282,31 @@ private slots:
         QTest::keyClick(calcForm->Memo1, Qt::Key_Right);
         Type(calcForm->Memo1, QStringLiteral("9"));
         QCOMPARE(calcForm->Memo1->text(), QStringLiteral("192"));
+    }
+
+    // Editing and moving keys edit the display as in any box, whatever text X11 gives them; Enter and
+    // Esc type nothing and leave the calculator open.
+    void keyboardEditingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        for (const labtest::EditingKey &k : labtest::EditingKeys())
+            QTest::newRow(qPrintable(k.name)) << int(k.key) << k.text << k.after;
+    }
+    void keyboardEditingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        OpenCalculator();
+        Click(calcForm->Memo1);
+        calcForm->Memo1->setText(QStringLiteral("12,5"));
+        calcForm->Memo1->setCursorPosition(2);
+        SendKey(calcForm->Memo1, Qt::Key(key), text);
+        QVERIFY(calcForm->isVisible());
+        Type(calcForm->Memo1, QStringLiteral("7"));
+        QCOMPARE(calcForm->Memo1->text(), after);
     }
 
     // Keyboard editing changes only the text: it counts for the next operation key only while a number is

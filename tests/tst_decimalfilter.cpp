@@ -2,8 +2,40 @@
 #include "support/labtest.h"
 #include "toolkit/decimalkeyfilter.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+// A window with two boxes that counts the keys its boxes leave to it.
+class KeyWindow : public QWidget
+{
+public:
+    explicit KeyWindow(bool filtered)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        if (filtered)
+            DecimalKeyFilterAttachment::AttachTo(box);
+        box->setText(QStringLiteral("12,5"));
+        box->setCursorPosition(2);
+        show();
+        activateWindow();
+        box->setFocus();
+    }
+    QLineEdit *box = new QLineEdit(this);
+    QLineEdit *next = new QLineEdit(this);
+    int keysReached = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override { ++keysReached; }
+};
+
+} // namespace
 
 class TestDecimalFilter : public QObject
 {
@@ -37,6 +69,39 @@ private slots:
         box.setSelection(1, 1); // the comma is selected; typing would replace it
         labtest::Type(&box, QStringLiteral("."));
         QCOMPARE(box.text(), QStringLiteral("1,5"));
+    }
+
+    // Editing and moving keys do in a filtered box exactly what they do in a plain one, whatever text
+    // the window system gives them.
+    void editingKeysLeftAlone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        for (const labtest::EditingKey &k : labtest::EditingKeys())
+            QTest::newRow(qPrintable(k.name)) << int(k.key) << k.text << k.after;
+    }
+    void editingKeysLeftAlone()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        KeyWindow plain(false), filtered(true);
+        QSignalSpy plainReturns(plain.box, &QLineEdit::returnPressed);
+        QSignalSpy filteredReturns(filtered.box, &QLineEdit::returnPressed);
+        for (KeyWindow *w : {&plain, &filtered}) {
+            QApplication::setActiveWindow(w);
+            w->box->setFocus();
+            labtest::SendKey(w->box, Qt::Key(key), text);
+        }
+        QCOMPARE(filtered.box->text(), plain.box->text());
+        QCOMPARE(filtered.box->cursorPosition(), plain.box->cursorPosition());
+        QCOMPARE(filtered.keysReached, plain.keysReached);
+        QCOMPARE(filteredReturns.count(), plainReturns.count());
+        QCOMPARE(filtered.focusWidget() == filtered.next, plain.focusWidget() == plain.next);
+        labtest::Type(filtered.box, QStringLiteral("7"));
+        QCOMPARE(filtered.box->text(), after);
     }
 
     void shortcutsDoNothing()

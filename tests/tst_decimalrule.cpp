@@ -40,6 +40,27 @@ private slots:
         QFETCH(QChar, result);
         QCOMPARE(DecimalKeyFilter(text, typed, separator), result);
     }
+
+    // Keys that edit or move are the box's, never the rule's, whatever text they carry; keys that type
+    // are the rule's.
+    void editingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("editing");
+        for (const int k : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_End, Qt::Key_Left,
+                            Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Backtab,
+                            Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+            QTest::newRow(qPrintable(QString::number(k, 16))) << k << true;
+        for (const int k : {Qt::Key_0, Qt::Key_9, Qt::Key_Comma, Qt::Key_Period, Qt::Key_Minus, Qt::Key_A,
+                            Qt::Key_Space, Qt::Key_C, Qt::Key_Insert})
+            QTest::newRow(qPrintable(QStringLiteral("types ") + QString::number(k, 16))) << k << false;
+    }
+    void editingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, editing);
+        QCOMPARE(IsEditingKey(key), editing);
+    }
 };
 
 QTEST_MAIN(TestDecimalRule)

@@ -1,6 +1,8 @@
 // The screen set, the full-screen frame, navigation between screens, the message window and the canvas.
 #include "core/labstate.h"
 #include "screens/bench/stolUnit.h"
+#include "screens/calcscreens/grafUnit.h"
+#include "screens/calcscreens/skorUnit.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/finale/finalUnit.h"
 #include "screens/info/oforUnit.h"
@@ -16,7 +18,9 @@
 #include "toolkit/pauses.h"
 #include "toolkit/screenform.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QtTest>
 
@@ -27,6 +31,23 @@ class TestShell : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { InitProgram(); }
+
+    // Window lists show every screen and the message window as the program; the calculator's caption is
+    // empty; every window carries the program's icon.
+    void windowNamesAndIcon()
+    {
+        const QList<QWidget *> named = {Form1, Form2, Form3, Form4, errForm, stolForm,
+                                        skorForm, grafForm, voprForm, finalForm, oforForm};
+        for (QWidget *w : named)
+            QCOMPARE(w->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
+        QCOMPARE(calcForm->windowTitle(), QString());
+        QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+        const QIcon icon = QApplication::windowIcon();
+        for (const int size : {16, 32, 48, 128})
+            QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        QVERIFY(icon.availableSizes().contains(QSize(128, 128)));
+    }
     void init() { BackToStart(); }
 
     void onlyTheTitleIsVisibleAfterStartUp()

@@ -14,14 +14,10 @@ bool DecimalKeyFilterAttachment::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     auto *box = qobject_cast<QLineEdit *>(watched);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (!box || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    // Editing and moving keys edit as in any box, also when they carry a text (X11's Delete is "\x7f").
+    if (!box || IsEditingKey(key->key()) || key->text().isEmpty())
         return QObject::eventFilter(watched, event);
-    QString text = key->text();
-    if (key->key() == Qt::Key_Backspace)
-        text = QString(QChar(8));
-    if (text.isEmpty())
-        return QObject::eventFilter(watched, event); // arrows, Delete, Home: edit as in any box
-    const QChar typed = text.at(0);
+    const QChar typed = key->text().at(0);
     const QChar result = DecimalKeyFilter(box->text(), typed);
     if (result.isNull())
         return true; // dropped, including Ctrl+C, Ctrl+V and Ctrl+X

@@ -7,8 +7,8 @@
 
 class QLineEdit;
 
-// Attaches the rule to an entry box: typed characters are filtered; keys that type nothing (arrows,
-// Delete, Tab) and text pasted through the context menu are left alone.
+// Attaches the rule to an entry box: typed characters are filtered; editing and moving keys (Delete,
+// Backspace, Home, End, arrows, Tab, Enter, Esc) and text pasted through the context menu are left alone.
 class DecimalKeyFilterAttachment : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "toolkit/screenform.h"
 
 #include "toolkit/fonts.h"
+#include "toolkit/nativewindow.h"
 #include "toolkit/pauses.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,8 @@ ScreenForm *TopScreen()
 class OverlayLayer : public QWidget
 {
 public:
-    OverlayLayer(QWidget *parent, const QImage *image) : QWidget(parent), image_(image)
+    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates)
+        : QWidget(parent), image_(image), transient_(transient), ownUpdates_(ownUpdates)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -66,10 +68,15 @@ protected:
         QPainter p(this);
         p.setClipRegion(event->region());
         p.drawImage(0, 0, *image_);
+        p.drawImage(0, 0, *transient_);
+        // The screen beneath is painted first in a pass: what the drawings asked for is done now.
+        *ownUpdates_ -= event->region();
     }
 
 private:
     const QImage *image_;
+    const QImage *transient_;
+    QRegion *ownUpdates_;
 };
 
 } // namespace
@@ -114,6 +121,8 @@ void ScreenForm::showEvent(QShowEvent *event)
         FormShow();
         setFixedSize(options_.clientSize);
         centreOnDisplay();
+        if (windowTitle().isEmpty())
+            ClearNativeWindowName(this); // the calculator: no caption at all, not the program's name
         if (options_.keyPreview) {
             for (QWidget *w : findChildren<QWidget *>()) {
                 w->removeEventFilter(this);
@@ -135,21 +144,37 @@ void ScreenForm::hideEvent(QHideEvent *event)
 
 void ScreenForm::centreOnDisplay()
 {
-    if (!options_.centred) {
-        // The position is that of the window with its frame. Before the window is first mapped only the
-        // window manager knows the frame, so the native window is told to place the frame there; a
-        // plain move would put the client area there, and the calculator would open higher the first
-        // time than afterwards.
-        move(options_.position);
-        if (QWindow *w = windowHandle())
-            w->setFramePosition(options_.position);
-        return;
-    }
-    const QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    // The full screen that opens this window: the one on top until this one is raised.
+    ScreenForm *opener = TopScreen();
+    if (opener == this)
+        opener = nullptr;
+    const QScreen *scr = opener && opener->screen() ? opener->screen() : screen();
+    if (!scr)
+        scr = QGuiApplication::primaryScreen();
     if (!scr)
         return;
     const QRect area = scr->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    if (!options_.centred) {
+        // The position is that of the window with its frame, relative to the screen that opens it, and
+        // the whole window stays on the desktop. Before the window is first mapped only the window
+        // manager knows the frame, so the native window is told to place the frame there; a plain move
+        // would put the client area there, and the calculator would open higher the first time than
+        // afterwards.
+        const QPoint origin = opener ? opener->geometry().topLeft() : area.topLeft();
+        const QRect frame = frameGeometry();
+        const QSize outer = frame.size().expandedTo(size());
+        QPoint at = origin + options_.position;
+        const QRect desk = scr->availableGeometry();
+        at.setX(std::max(desk.left(), std::min(at.x(), desk.left() + desk.width() - outer.width())));
+        at.setY(std::max(desk.top(), std::min(at.y(), desk.top() + desk.height() - outer.height())));
+        move(at);
+        if (QWindow *w = windowHandle())
+            w->setFramePosition(at);
+        return;
+    }
+    // Centred; on a desktop smaller than the window its top-left corner stays on the desktop, so the
+    // buttons at the top ("выход", "назад", "заново") can be reached.
+    move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
 }
 
 void ScreenForm::ShowScreen()
@@ -205,6 +230,18 @@ void ScreenForm::ShowModal()
     --modalDepth_;
 }
 
+void ScreenForm::BringProgramToFront()
+{
+    for (const QPointer<ScreenForm> &s : g_zorder)
+        if (!s.isNull() && s->isVisible() && (s->windowState() & Qt::WindowMinimized))
+            s->setWindowState(s->windowState() & ~Qt::WindowMinimized);
+    for (const QPointer<ScreenForm> &s : g_zorder)
+        if (!s.isNull() && s->isVisible())
+            s->raise();
+    if (ScreenForm *top = TopScreen())
+        top->activateWindow();
+}
+
 void ScreenForm::Repaint()
 {
     update();
@@ -220,6 +257,17 @@ void ScreenForm::closeEvent(QCloseEvent *event)
 
 void ScreenForm::paintEvent(QPaintEvent *event)
 {
+    // A repaint the transient drawings did not ask for wipes them where it reaches; the overlay layer is
+    // painted after this in the same pass, so the area then shows what lies beneath them.
+    if (!transient_.isNull()) {
+        const QRegion foreign = event->region() - transientOwnUpdates_;
+        if (!foreign.isEmpty()) {
+            QPainter wipe(&transient_);
+            wipe.setCompositionMode(QPainter::CompositionMode_Clear);
+            for (const QRect &r : foreign)
+                wipe.fillRect(r, Qt::transparent);
+        }
+    }
     QPainter painter(this);
     painter.setClipRegion(event->region());
     Canvas canvas(painter);
@@ -292,7 +340,8 @@ QWidget *ScreenForm::overlayWidget()
         overlay_ = QImage(options_.clientSize * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
         overlay_.setDevicePixelRatio(devicePixelRatioF());
         overlay_.fill(Qt::transparent);
-        overlayWidget_ = new OverlayLayer(this, &overlay_);
+        transient_ = overlay_;
+        overlayWidget_ = new OverlayLayer(this, &overlay_, &transient_, &transientOwnUpdates_);
         overlayWidget_->setGeometry(QRect(QPoint(0, 0), options_.clientSize));
         overlayWidget_->show();
         overlayWidget_->raise();
@@ -319,10 +368,24 @@ void ScreenForm::overlayChanged(const QRect &area)
         w->update(area);
 }
 
+QImage &ScreenForm::transientImage()
+{
+    overlayWidget();
+    return transient_;
+}
+
+void ScreenForm::transientChanged(const QRect &area)
+{
+    transientOwnUpdates_ += area;
+    overlayWidget()->update(area);
+}
+
 void ScreenForm::clearOverlay()
 {
     if (!overlayWidget_)
         return;
     overlay_.fill(Qt::transparent);
+    transient_.fill(Qt::transparent);
+    transientOwnUpdates_ = QRegion();
     overlayWidget_->update();
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -46,6 +47,10 @@ public:
     void ShowModal();
     bool IsModalShowing() const { return modalDepth_ > 0; }
 
+    // Brings the program's visible screens back from minimised and the one on top to the front (a
+    // second start of the program asks for this).
+    static void BringProgramToFront();
+
     // Asks for a repaint of the whole screen; the screen's paint handler then runs in full.
     void Repaint();
 
@@ -59,6 +64,10 @@ public:
     void overlayChanged(const QRect &area = QRect());
     void clearOverlay();
     QWidget *overlayWidget();
+    // Drawings on the same layer that vanish where the screen is next repainted for any other reason
+    // than the drawing itself.
+    QImage &transientImage();
+    void transientChanged(const QRect &area);
 
 protected:
     virtual void FormShow() {}
@@ -86,5 +95,7 @@ private:
     bool mainWindow_ = false;
     int modalDepth_ = 0;
     QImage overlay_;
+    QImage transient_;
+    QRegion transientOwnUpdates_; // repaints asked for by the transient drawings themselves
     QWidget *overlayWidget_ = nullptr;
 };

@@ -10,7 +10,7 @@ set -euo pipefail
 group=${1:-test}
 run_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
+  qt6-base-dev libxcb1-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
 )
 test_packages=(
   ccache

@@ -24,7 +24,6 @@ ScreenForm::Options BenchOptions()
     ScreenForm::Options o;
     o.formColor = clr::navy;
     o.keyPreview = true;
-    o.caption = QStringLiteral("stolForm");
     return o;
 }
 
@@ -275,13 +274,16 @@ void TstolForm::moveBall(int left, int top)
     sharImage->move(left, top);
 }
 
-void TstolForm::putOnScreen(int left, int top, const QPixmap &picture)
+void TstolForm::putOnScreen(int left, int top, const QPixmap &picture, Drawing kind)
 {
-    {
-        QPainter p(&overlayImage());
-        p.drawPixmap(left, top, picture);
-    }
-    overlayChanged(QRect(QPoint(left, top), picture.size() / picture.devicePixelRatio()));
+    const QRect area(QPoint(left, top), picture.size() / picture.devicePixelRatio());
+    QPainter p(kind == Drawing::Lasting ? &overlayImage() : &transientImage());
+    p.drawPixmap(left, top, picture);
+    p.end();
+    if (kind == Drawing::Lasting)
+        overlayChanged(area);
+    else
+        transientChanged(area);
 }
 
 void TstolForm::puskButtonClick()
@@ -296,7 +298,7 @@ void TstolForm::puskButtonClick()
         PauseWithMessages(2);
         if (animationCancelled(run))
             return;
-        putOnScreen(x, top, rod);
+        putOnScreen(x, top, rod, Drawing::UntilRepaint);
         emit rodFramePut(x);
     }
     if (!Timer1->isActive())
@@ -357,7 +359,7 @@ void TstolForm::polet()
     if (animationCancelled(run))
         return;
     const launch::Frame mark = launch::LandingMarkPlace(a);
-    putOnScreen(mark.left, mark.top, tochImage->drawable());
+    putOnScreen(mark.left, mark.top, tochImage->drawable(), Drawing::Lasting);
 
     // The bounce into the box.
     flightX_ = -60;

@@ -72,7 +72,9 @@ protected:
 private:
     void setChuteTop(int top);
     void moveBall(int left, int top);
-    void putOnScreen(int left, int top, const QPixmap &picture);
+    // The rod's frames vanish where the screen is next repainted; the landing marks stay until the reset.
+    enum class Drawing { UntilRepaint, Lasting };
+    void putOnScreen(int left, int top, const QPixmap &picture, Drawing kind);
     // True when the run the animation began in is gone (reset) or the program is ending.
     bool animationCancelled(unsigned run) const;
 

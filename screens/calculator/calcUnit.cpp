@@ -1,5 +1,6 @@
 #include "screens/calculator/calcUnit.h"
 
+#include "core/decimalrule.h"
 #include "screens/shell/programtitle.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
@@ -79,14 +80,12 @@ void CalcDisplayBox::keyPressEvent(QKeyEvent *event)
     QChar c;
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (key == Qt::Key_Backspace)
-        c = QChar(8);
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        c = QChar(13);
-    else if (key == Qt::Key_Escape)
-        c = QChar(27);
-    else if (key == Qt::Key_Delete)
+    // Editing and moving keys edit as in any box, whatever text X11 gives them (Delete "\x7f", Tab
+    // "\t"); Enter and Esc type nothing in a one-line box and go on to the window.
+    if (IsEditingKey(key) && key != Qt::Key_Backspace)
         c = QChar();
+    else if (key == Qt::Key_Backspace)
+        c = QChar(8);
     else if (event->matches(QKeySequence::Paste)) {
         event->accept(); // a pasted text would pass by the rule and the length limit
         return;

@@ -125,6 +125,37 @@ void Type(QWidget *target, const QString &text)
     }
 }
 
+void SendKey(QWidget *target, Qt::Key key, const QString &text)
+{
+    QTest::sendKeyEvent(QTest::Press, target, key, text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, target, key, text, Qt::NoModifier);
+}
+
+QList<EditingKey> EditingKeys()
+{
+    const QList<EditingKey> x11 = {
+        {QStringLiteral("Delete"), Qt::Key_Delete, QStringLiteral("\x7f"), QStringLiteral("1275")},
+        {QStringLiteral("Backspace"), Qt::Key_Backspace, QStringLiteral("\b"), QStringLiteral("17,5")},
+        {QStringLiteral("Home"), Qt::Key_Home, QString(), QStringLiteral("712,5")},
+        {QStringLiteral("End"), Qt::Key_End, QString(), QStringLiteral("12,57")},
+        {QStringLiteral("Left"), Qt::Key_Left, QString(), QStringLiteral("172,5")},
+        {QStringLiteral("Right"), Qt::Key_Right, QString(), QStringLiteral("12,75")},
+        {QStringLiteral("Up"), Qt::Key_Up, QString(), QStringLiteral("127,5")},
+        {QStringLiteral("Down"), Qt::Key_Down, QString(), QStringLiteral("127,5")},
+        {QStringLiteral("Tab"), Qt::Key_Tab, QStringLiteral("\t"), QStringLiteral("127,5")},
+        {QStringLiteral("Return"), Qt::Key_Return, QStringLiteral("\r"), QStringLiteral("127,5")},
+        {QStringLiteral("Enter"), Qt::Key_Enter, QStringLiteral("\r"), QStringLiteral("127,5")},
+        {QStringLiteral("Esc"), Qt::Key_Escape, QStringLiteral("\x1b"), QStringLiteral("127,5")},
+    };
+    QList<EditingKey> keys;
+    for (const EditingKey &k : x11) {
+        keys << EditingKey{k.name + QStringLiteral(" as X11 sends it"), k.key, k.text, k.after};
+        if (!k.text.isEmpty())
+            keys << EditingKey{k.name + QStringLiteral(" without text"), k.key, QString(), k.after};
+    }
+    return keys;
+}
+
 void WalkToThePlan()
 {
     Click(Form1->Image1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,21 @@ void Click(QWidget *control);
 void Click(QWidget *control, QPoint pos);
 // Types text into the focused widget `target`, one key event per character (Cyrillic included).
 void Type(QWidget *target, const QString &text);
+
+// A key press and release carrying the text the window system gives the key.
+void SendKey(QWidget *target, Qt::Key key, const QString &text);
+
+// The editing and moving keys as X11 delivers them (Delete with "\x7f", Tab "\t", Return "\r", Esc
+// "\x1b", Home, End and the arrows with no text), and once more without their text. `after` is what
+// "12,5" becomes with the caret after "12" when the key and then "7" are typed into a plain box.
+struct EditingKey
+{
+    QString name;
+    Qt::Key key;
+    QString text;
+    QString after;
+};
+QList<EditingKey> EditingKeys();
 
 // One launch on the bench: a click on "ПУСК", then the stepped clock moved on by the launch delay, so
 // the flight runs; true when the ball has come to rest.

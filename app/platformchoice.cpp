@@ -1,0 +1,37 @@
+#include "app/platformchoice.h"
+
+#include <algorithm>
+
+PlatformChoice ChoosePlatform(const QStringList &arguments, const QByteArray &qpaPlatform,
+                              const QByteArray &display, const QByteArray &waylandDisplay)
+{
+    PlatformChoice choice;
+    const bool platformArgument = std::any_of(arguments.begin() + (arguments.isEmpty() ? 0 : 1), arguments.end(),
+                                              [](const QString &a) {
+                                                  return a == QLatin1String("-platform") ||
+                                                         a == QLatin1String("--platform") ||
+                                                         a.startsWith(QLatin1String("-platform=")) ||
+                                                         a.startsWith(QLatin1String("--platform="));
+                                              });
+    if (platformArgument || !qpaPlatform.trimmed().isEmpty()) {
+        choice.userChose = true;
+        return choice;
+    }
+    if (!display.isEmpty())
+        // Wayland stays the fallback should the X server refuse us.
+        choice.platform = waylandDisplay.isEmpty() ? QByteArray("xcb") : QByteArray("xcb;wayland");
+    return choice;
+}
+
+bool IsWaylandPlatform(const QString &platformName)
+{
+    return platformName.startsWith(QLatin1String("wayland"));
+}
+
+QString WaylandNotice()
+{
+    return QStringLiteral(
+        u"Лабораторная работа №2 runs on Wayland here, which lets no program place its windows: the screens "
+        u"may not be centred, not every screen may stay above the others, and the calculator may not open "
+        u"beside the screen that calls it. Where an X server is at hand (DISPLAY set), the program uses it.");
+}
