@@ -2,6 +2,7 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
+#include "core/stagerules.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/info/Unit3.h"
 #include "screens/shell/errUnit.h"
@@ -384,36 +385,12 @@ void TstolForm::polet()
 
 void TstolForm::Image1Click()
 {
-    if (labState.etapCount == 1) {
-        if (Edit1->text().isEmpty()) {
-            ShowErr(QStringLiteral(u"Не введено расчетное время падения"));
-            return;
-        }
-        if (labState.fallHeight == 0) {
-            ShowErr(QStringLiteral(u"Не установлен лоток с шариком"));
-            return;
-        }
-        resultsLedger.appendGroup(QStringLiteral(u"высота падения шарика,м"), FormatLedgerValue(labState.fallHeight),
-                                  QStringLiteral("0,001"), QString());
-        labState.fallTime = launch::FallTimeSeconds(labState.fallHeight);
-        const double error = labState.fallTime / 10;
-        resultsLedger.appendGroup(QStringLiteral(u"время падения шарика,с"), FormatLedgerValue(labState.fallTime),
-                                  FormatLedgerValue(error), Edit1->text());
-    } else if (labState.etapCount == 2) {
-        if (!labState.puskMode)
-            return; // a ball is in flight
-        if (labState.puskCount < LabState::kLaunches) {
-            ShowErr(QStringLiteral(u"Сделано менее 10 бросков"));
-            return;
-        }
-        if (Edit1->text().isEmpty()) {
-            ShowErr(QStringLiteral(u"Не введена средняя дальность полета"));
-            return;
-        }
-        labState.meanRange = launch::MeanRangeMetres(labState.landingOffsets);
-        const double error = labState.meanRange / 7;
-        resultsLedger.appendGroup(QStringLiteral(u"средняя дальность полета,м"),
-                                  FormatLedgerValue(labState.meanRange), FormatLedgerValue(error), Edit1->text());
+    const StageResult result = CompleteBenchStage(labState, resultsLedger, Edit1->text());
+    if (result.ignored)
+        return; // a ball is in flight
+    if (result.refusal) {
+        ShowErr(*result.refusal);
+        return;
     }
     Form4->ShowScreen();
     CloseScreen();

@@ -2,6 +2,7 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
+#include "core/stagerules.h"
 #include "core/trajectory.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/shell/errUnit.h"
@@ -162,15 +163,14 @@ void TgrafForm::DrawEntryTable(Canvas &c)
 
 void TgrafForm::Image1Click()
 {
-    for (QLineEdit *box : Edit) {
-        if (box->text().isEmpty()) {
-            ShowErr(QStringLiteral(u"Не введены координаты"));
-            return;
-        }
+    std::array<QString, kCoordinateFields> answers;
+    for (int n = 1; n <= kCoordinateFields; ++n)
+        answers[size_t(n - 1)] = EditN(n)->text();
+    const StageResult result = CompleteTrajectoryStage(labState, resultsLedger, answers);
+    if (result.refusal) {
+        ShowErr(*result.refusal);
+        return;
     }
-    for (const CoordinateQuantity &q : CoordinateQuantities(labState.startSpeed))
-        resultsLedger.appendGroup(q.name, FormatLedgerValue(q.value), FormatLedgerValue(q.error),
-                                  EditN(q.field)->text());
     Form4->ShowScreen();
     CloseScreen();
 }

@@ -2,7 +2,7 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
-#include "core/trajectory.h"
+#include "core/stagerules.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
@@ -75,14 +75,11 @@ void TskorForm::FormPaint(Canvas &c)
 
 void TskorForm::Image1Click()
 {
-    if (Edit1->text().isEmpty()) {
-        ShowErr(QStringLiteral(u"Не введена средняя скорость"));
+    const StageResult result = CompleteSpeedStage(labState, resultsLedger, Edit1->text());
+    if (result.refusal) {
+        ShowErr(*result.refusal);
         return;
     }
-    labState.startSpeed = StartSpeed(labState.meanRange, labState.fallTime);
-    const double speed = labState.startSpeed;
-    resultsLedger.appendGroup(QStringLiteral(u"начальная скорость,м/с"), FormatLedgerValue(speed),
-                              FormatLedgerValue(speed / 10), Edit1->text());
     Form4->ShowScreen();
     CloseScreen();
 }

@@ -2,6 +2,7 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
+#include "core/stagerules.h"
 #include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/shell/runresettable.h"
@@ -139,11 +140,7 @@ void TForm4::start_lb()
         link->setCaption(kOpenText);
     for (TextLabel *link : etap)
         link->setColor(clr::lime);
-    labState.etapCount = 0;
-    labState.puskCount = 0;
-    labState.fallHeight = labState.fallTime = labState.meanRange = labState.startSpeed = 0;
-    labState.puskMode = false;
-    resultsLedger.clear();
+    ResetRunState(labState, resultsLedger);
     for (RunResettable *share : runShares)
         share->ResetForNewRun();
 }
@@ -152,6 +149,5 @@ void TForm4::start_bros()
 {
     for (RunResettable *share : runShares)
         share->PrepareLaunches();
-    labState.puskMode = true;
-    labState.landingOffsets.fill(LabState::kFreeSlot);
+    PrepareLaunchState(labState);
 }
