@@ -338,19 +338,16 @@ void TstolForm::polet()
         return;
     }
     const int chute = chuteTop();
-    const int d = launch::FlightLength(a);
 
     // Along the parabola: a constant step across, a drop growing with its square.
-    flightX_ = 0;
-    flightY_ = 0;
-    do {
-        moveBall(launch::kBallLeft + flightX_, chute + flightY_);
+    for (const launch::Frame &f : launch::FlightFrames(chute, a)) {
+        flightX_ = f.left - launch::kBallLeft;
+        flightY_ = f.top - chute;
+        moveBall(f.left, f.top);
         PauseWithMessages(10);
         if (animationCancelled(run))
             return;
-        flightX_ += 10;
-        flightY_ = launch::FlightDrop(chute, a, flightX_);
-    } while (flightX_ <= d);
+    }
 
     const launch::Frame landing = launch::LandingPlace(a);
     moveBall(landing.left, landing.top);
@@ -360,17 +357,15 @@ void TstolForm::polet()
     const launch::Frame mark = launch::LandingMarkPlace(a);
     putOnScreen(mark.left, mark.top, tochImage->drawable());
 
-    // The bounce into the box.
-    flightX_ = -60;
-    flightY_ = 0;
-    do {
-        flightX_ += 5;
-        flightY_ = launch::BounceLift(flightX_);
+    // The bounce into the box: each frame's place is taken after its pause.
+    for (const launch::Frame &f : launch::BounceFrames(a)) {
+        flightX_ = f.left - landing.left - 60;
+        flightY_ = landing.top - f.top;
         PauseWithMessages(10);
         if (animationCancelled(run))
             return;
-        moveBall(landing.left + flightX_ + 60, landing.top - flightY_);
-    } while (flightX_ != 60);
+        moveBall(f.left, f.top);
+    }
 
     ProcessMessages();
     if (animationCancelled(run))
