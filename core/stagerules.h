@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that end a stage and start a run over, free of widgets: the refusals in their order, the
 // true values with their permitted errors, and the ledger groups they leave. A screen hands over the
 // pupil's texts, shows the refusal or leaves, and paints; it computes nothing and writes no ledger line.

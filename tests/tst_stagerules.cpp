@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that end a stage and reset the run, on a state and a ledger of the test's own.
 #include "core/stagerules.h"
 
