@@ -158,6 +158,14 @@ private slots:
         row("fifteen significant digits", QStringLiteral("123456789012,3456 + 0 ="), QStringLiteral("123456789012,346"));
         row("trailing zeros dropped", QStringLiteral("2,5000 + 0,5 ="), QStringLiteral("3"));
         row("big quotient", QStringLiteral("1 : 0,0003 ="), QStringLiteral("3333,3333"));
+        // Products and quotients whose exact intermediate needs more than 64 bits.
+        row("product past 64 bits inside", QStringLiteral(u"30000000 × 30000000 ="), QStringLiteral("900000000000000"));
+        row("negative product past 64 bits", QStringLiteral(u"0 − 30000000 = × 30000000 ="), QStringLiteral("-900000000000000"));
+        row("negative product out of range", QStringLiteral(u"0 − 999999999 = × 999999999 ="), QStringLiteral("999999999"), 0, 1);
+        row("quotient past 64 bits inside", QStringLiteral("900000000000000 : 3 ="), QStringLiteral("300000000000000"));
+        row("negative quotient of a large number", QStringLiteral(u"0 − 900000000000000 = : 0,5 ="), QStringLiteral("0,5"), 0, 1);
+        row("difference out of range", QStringLiteral(u"0 − 900000000000000 = − 900000000000000 ="), QStringLiteral("900000000000000"), 0, 1);
+        row("root of a large number", QStringLiteral(u"[900000000000000] √"), QStringLiteral("30000000"));
     }
 
     void keySequences()
