@@ -146,13 +146,13 @@ void Canvas::lineTo(int x, int y)
         int err = dx + dy;
         const QColor color = p_->pen().color(); // also when a caller set the painter's pen itself
         QRect run(x0, y0, 1, 1);
-        auto extend = [&run](int x, int y) {
-            if (run.height() == 1 && y == run.top() && (x == run.right() + 1 || x == run.left() - 1)) {
-                run = run.united(QRect(x, y, 1, 1));
+        auto extend = [&run](int px, int py) {
+            if (run.height() == 1 && py == run.top() && (px == run.right() + 1 || px == run.left() - 1)) {
+                run = run.united(QRect(px, py, 1, 1));
                 return true;
             }
-            if (run.width() == 1 && x == run.left() && (y == run.bottom() + 1 || y == run.top() - 1)) {
-                run = run.united(QRect(x, y, 1, 1));
+            if (run.width() == 1 && px == run.left() && (py == run.bottom() + 1 || py == run.top() - 1)) {
+                run = run.united(QRect(px, py, 1, 1));
                 return true;
             }
             return false;
