@@ -64,12 +64,9 @@ StageResult CompleteBenchStage2(LabState &state, ResultsLedger &ledger, const QS
 StageResult CompleteBenchStage(LabState &state, ResultsLedger &ledger, const QString &answer)
 {
     switch (state.etapCount) {
-    case 1:
-        return CompleteBenchStage1(state, ledger, answer);
-    case 2:
-        return CompleteBenchStage2(state, ledger, answer);
-    default:
-        return {};
+    case 1: return CompleteBenchStage1(state, ledger, answer);
+    case 2: return CompleteBenchStage2(state, ledger, answer);
+    default: return {};
     }
 }
 

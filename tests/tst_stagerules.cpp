@@ -38,8 +38,8 @@ ResultsLedger EarlierLedger()
 
 // A refused or ignored completion leaves everything as it was; a done one keeps the earlier lines and
 // adds exactly the lines it reports.
-void CheckOutcome(const StageResult &result, const LabState &before, const LabState &after,
-                  const ResultsLedger &ledger, const QString &refusal, const QStringList &lines)
+void CheckOutcome(const StageResult &result, const LabState &before, const LabState &after, const ResultsLedger &ledger,
+                  const QString &refusal, const QStringList &lines)
 {
     const ResultsLedger earlier = EarlierLedger();
     if (!result.done()) {
@@ -77,11 +77,11 @@ private slots:
         QTest::newRow("recommended 196 mm")
             << 0.196 << "0,2" << QString() << 0.2
             << QStringList{QStringLiteral(u"высота падения шарика,м"), "0,196", "0,001", "",
-                           QStringLiteral(u"время падения шарика,с"), "0,200", "0,020", "0,2"};
+                           QStringLiteral(u"время падения шарика,с"),  "0,200", "0,020", "0,2"};
         QTest::newRow("highest 233 mm, any text recorded as typed")
             << 0.233 << "," << QString() << std::sqrt(2 * 0.233 / 9.8)
             << QStringList{QStringLiteral(u"высота падения шарика,м"), "0,233", "0,001", "",
-                           QStringLiteral(u"время падения шарика,с"), "0,218", "0,022", ","};
+                           QStringLiteral(u"время падения шарика,с"),  "0,218", "0,022", ","};
     }
     void benchStage1()
     {
@@ -121,14 +121,13 @@ private slots:
         sum46[9] = 10; // 0 + 1 + ... + 8 + 10 = 46: S = 3984, S / 20 = 199.2
         QTest::newRow("in flight: ignored before any check")
             << false << 3 << nine << "" << true << QString() << 0.0 << QStringList();
-        QTest::newRow("in flight after ten") << false << 10 << Range(0) << "0,2" << true << QString() << 0.0
-                                             << QStringList();
-        QTest::newRow("nine launches, answer typed") << true << 9 << nine << "0,2" << false << fewer << 0.0
-                                                     << QStringList();
-        QTest::newRow("nine launches, no answer") << true << 9 << nine << "" << false << fewer << 0.0
-                                                  << QStringList();
-        QTest::newRow("ten launches, no answer") << true << 10 << Range(0) << "" << false << noRange << 0.0
-                                                 << QStringList();
+        QTest::newRow("in flight after ten")
+            << false << 10 << Range(0) << "0,2" << true << QString() << 0.0 << QStringList();
+        QTest::newRow("nine launches, answer typed")
+            << true << 9 << nine << "0,2" << false << fewer << 0.0 << QStringList();
+        QTest::newRow("nine launches, no answer") << true << 9 << nine << "" << false << fewer << 0.0 << QStringList();
+        QTest::newRow("ten launches, no answer")
+            << true << 10 << Range(0) << "" << false << noRange << 0.0 << QStringList();
         QTest::newRow("offsets 0 to 9") << true << 10 << Range(0) << "0,2" << false << QString() << 0.199
                                         << QStringList{name, "0,199", "0,028", "0,2"};
         QTest::newRow("offsets 10 to 19") << true << 10 << Range(10) << "219" << false << QString() << 0.219
@@ -198,11 +197,10 @@ private slots:
                                         << QStringList{name, "1,000", "0,100", "1"};
         QTest::newRow("the pupil's 1,5 beside the true value")
             << 0.199 << 0.2 << "1,5" << QString() << 0.199 / 0.2 << QStringList{name, "0,995", "0,100", "1,5"};
-        QTest::newRow("a lone separator is an answer") << 0.2 << 0.2 << "," << QString() << 1.0
-                                                       << QStringList{name, "1,000", "0,100", ","};
+        QTest::newRow("a lone separator is an answer")
+            << 0.2 << 0.2 << "," << QString() << 1.0 << QStringList{name, "1,000", "0,100", ","};
         QTest::newRow("chute placed very low: four significant digits")
-            << 0.213 << 0.213 / 14.6346 << "14" << QString() << 14.6346
-            << QStringList{name, "14,630", "1,463", "14"};
+            << 0.213 << 0.213 / 14.6346 << "14" << QString() << 14.6346 << QStringList{name, "14,630", "1,463", "14"};
     }
     void speedStage()
     {
@@ -249,27 +247,24 @@ private slots:
     {
         QTest::addColumn<double>("speed");
         QTest::addColumn<QStringList>("x"); // value and error of x at the five moments
-        QTest::newRow("1 m/s") << 1.0
-                               << QStringList{"0,000", "0,000", "0,050", "0,005", "0,100", "0,010", "0,150",
-                                              "0,015", "0,200", "0,020"};
-        QTest::newRow("0,9652 m/s") << 0.96520
-                                    << QStringList{"0,000", "0,000", "0,048", "0,005", "0,097", "0,010",
-                                                   "0,145", "0,014", "0,193", "0,019"};
+        QTest::newRow("1 m/s") << 1.0 << QStringList{"0,000", "0,000", "0,050", "0,005", "0,100",
+                                                     "0,010", "0,150", "0,015", "0,200", "0,020"};
+        QTest::newRow("0,9652 m/s") << 0.96520 << QStringList{"0,000", "0,000", "0,048", "0,005", "0,097",
+                                                              "0,010", "0,145", "0,014", "0,193", "0,019"};
     }
     void trajectoryLines()
     {
         QFETCH(double, speed);
         QFETCH(QStringList, x);
-        const QStringList y = {"0,000", "0,000", "0,012", "0,001", "0,049", "0,005", "0,110", "0,011", "0,196",
-                               "0,020"};
+        const QStringList y = {"0,000", "0,000", "0,012", "0,001", "0,049",
+                               "0,005", "0,110", "0,011", "0,196", "0,020"};
         Answers answers;
         for (int n = 1; n <= kCoordinateFields; ++n)
             answers[size_t(n - 1)] = QStringLiteral("a%1").arg(n);
         // Name, value, error and the pupil's field: x of moment k from Edit k+1, y from Edit k+6.
         QStringList lines;
         for (int k = 0; k < 5; ++k) {
-            lines << QStringLiteral(u"координата Х%1,м").arg(k) << x.at(2 * k) << x.at(2 * k + 1)
-                  << answers[size_t(k)];
+            lines << QStringLiteral(u"координата Х%1,м").arg(k) << x.at(2 * k) << x.at(2 * k + 1) << answers[size_t(k)];
             lines << QStringLiteral(u"координата Y%1,м").arg(k) << y.at(2 * k) << y.at(2 * k + 1)
                   << answers[size_t(k + 5)];
         }
