@@ -18,6 +18,8 @@ test_packages=(
   xvfb xauth openbox xdotool x11-utils locales at-spi2-core
   # the install checks
   desktop-file-utils appstream dpkg-dev file lintian
+  # the format check (tools/check-format.sh)
+  clang-format
 )
 case "$group" in
   run) packages=("${run_packages[@]}") ;;
