@@ -244,7 +244,7 @@ void CalcRegisters::Reset()
 {
     display_ = QStringLiteral("0");
     clearRegisters();
-    calcPendingOp_ = calcOpEquals;
+    calcPendingOp_ = CalcOperation::Equals;
 }
 
 void CalcRegisters::clearRegisters()
@@ -293,13 +293,13 @@ void CalcRegisters::CalcAddDigit(const QString &digit)
         calcTyping_ = true;
         put(QStringLiteral("0"));
     }
-    if (calcPendingOp_ == calcOpEquals) {
+    if (calcPendingOp_ == CalcOperation::Equals) {
         // A digit after "=" begins a new calculation.
         calcTyping_ = true;
         put(QStringLiteral("0"));
         calcAcc_ = 0;
         operandHeld_ = false;
-        calcPendingOp_ = calcOpNone;
+        calcPendingOp_ = CalcOperation::None;
     }
     if (display_ == QLatin1String("0"))
         put(digit);
@@ -375,10 +375,10 @@ void CalcRegisters::Reciprocal()
     showValue(*MulDivRounded(kCalcScale, kCalcScale, *v)); // at most 10^8: always fits
 }
 
-void CalcRegisters::CalcOperate(int code)
+void CalcRegisters::CalcOperate(CalcOperation code)
 {
     if (!calcTyping_) {
-        if (calcPendingOp_ == calcOpEquals && code != calcOpEquals) {
+        if (calcPendingOp_ == CalcOperation::Equals && code != CalcOperation::Equals) {
             // Continue from the last result: the next number becomes its right operand.
             calcPendingOp_ = code;
         } else {
@@ -405,16 +405,16 @@ void CalcRegisters::CalcOperate(int code)
     const qint64 arg = *v;
     std::optional<qint64> result = arg;
     switch (calcPendingOp_) {
-    case calcOpPlus:
+    case CalcOperation::Plus:
         result = Sum(acc, arg);
         break;
-    case calcOpMinus:
+    case CalcOperation::Minus:
         result = Difference(acc, arg);
         break;
-    case calcOpTimes:
+    case CalcOperation::Times:
         result = MulDivRounded(acc, arg, kCalcScale);
         break;
-    case calcOpDivide:
+    case CalcOperation::Divide:
         if (arg == 0) {
             put(QString());
             clearRegisters();

@@ -25,15 +25,15 @@ void Press(CalcRegisters &regs, const QString &keys)
         if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
             regs.setDisplay(token.mid(1, token.size() - 2));
         else if (token == QLatin1String("+"))
-            regs.CalcOperate(calcOpPlus);
+            regs.CalcOperate(CalcOperation::Plus);
         else if (token == QStringLiteral(u"−"))
-            regs.CalcOperate(calcOpMinus);
+            regs.CalcOperate(CalcOperation::Minus);
         else if (token == QStringLiteral(u"×"))
-            regs.CalcOperate(calcOpTimes);
+            regs.CalcOperate(CalcOperation::Times);
         else if (token == QLatin1String(":"))
-            regs.CalcOperate(calcOpDivide);
+            regs.CalcOperate(CalcOperation::Divide);
         else if (token == QLatin1String("="))
-            regs.CalcOperate(calcOpEquals);
+            regs.CalcOperate(CalcOperation::Equals);
         else if (token == QLatin1String("Bk"))
             regs.Backspace();
         else if (token == QLatin1String("CE"))
@@ -198,7 +198,7 @@ private slots:
         Press(regs, QStringLiteral("900000000000000 + 900000000000000"));
         const auto before = std::make_tuple(regs.display(), regs.calcTyping(), regs.calcAcc(), regs.operandHeld(),
                                             regs.calcPendingOp(), regs.calcArg(), regs.calcResult());
-        regs.CalcOperate(calcOpEquals);
+        regs.CalcOperate(CalcOperation::Equals);
         QCOMPARE(out.rangeErrors, 1);
         const auto after = std::make_tuple(regs.display(), regs.calcTyping(), regs.calcAcc(), regs.operandHeld(),
                                            regs.calcPendingOp(), regs.calcArg(), regs.calcResult());
@@ -209,7 +209,7 @@ private slots:
     {
         CalcRegisters regs;
         Press(regs, QStringLiteral("5 : 0 ="));
-        QCOMPARE(regs.calcPendingOp(), int(calcOpDivide));
+        QCOMPARE(regs.calcPendingOp(), CalcOperation::Divide);
         QVERIFY(!regs.calcTyping());
         QVERIFY(!regs.operandHeld());
         QCOMPARE(regs.calcAcc(), 0);

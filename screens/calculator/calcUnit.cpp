@@ -266,7 +266,7 @@ void TcalcForm::CalcAddDigit(const QString &digit)
     runKey([&] { registers_.CalcAddDigit(digit); });
 }
 
-void TcalcForm::CalcOperate(int code)
+void TcalcForm::CalcOperate(CalcOperation code)
 {
     runKey([&] { registers_.CalcOperate(code); });
 }
