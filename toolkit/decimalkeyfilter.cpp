@@ -1,5 +1,6 @@
 #include "toolkit/decimalkeyfilter.h"
 
+#include "core/keychars.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -18,7 +19,7 @@ bool DecimalKeyFilterAttachment::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     QString text = key->text();
     if (key->key() == Qt::Key_Backspace)
-        text = QString(QChar(8));
+        text = QString(kBackspaceChar);
     if (text.isEmpty())
         return QObject::eventFilter(watched, event); // arrows, Delete, Home: edit as in any box
     const QChar typed = text.at(0);

@@ -1,5 +1,6 @@
 #include "screens/calculator/calcUnit.h"
 
+#include "core/keychars.h"
 #include "screens/shell/programtitle.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
@@ -80,11 +81,11 @@ void CalcDisplayBox::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (key == Qt::Key_Backspace)
-        c = QChar(8);
+        c = kBackspaceChar;
     else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        c = QChar(13);
+        c = kEnterChar;
     else if (key == Qt::Key_Escape)
-        c = QChar(27);
+        c = kEscapeChar;
     else if (key == Qt::Key_Delete)
         c = QChar();
     else if (event->matches(QKeySequence::Paste)) {
@@ -104,7 +105,7 @@ void CalcDisplayBox::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (c.isNull())
         return;
-    if (c.unicode() == 8) {
+    if (c == kBackspaceChar) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -298,7 +299,7 @@ void TcalcForm::Image_obClick()
 
 void TcalcForm::Memo1KeyPress(QChar &key)
 {
-    if (key.unicode() == 8 || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+    if (key == kBackspaceChar || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
         return;
     if (key == QLatin1Char(',') || key == QLatin1Char('.')) {
         const QString sep = CalcSeparator();
