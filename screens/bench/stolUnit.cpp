@@ -380,15 +380,8 @@ void TstolForm::polet()
 
 void TstolForm::Image1Click()
 {
-    const StageResult result = CompleteBenchStage(labState, resultsLedger, Edit1->text());
-    if (result.ignored)
-        return; // a ball is in flight
-    if (result.refusal) {
-        ShowErr(*result.refusal);
-        return;
-    }
-    Form4->ShowScreen();
-    CloseScreen();
+    // In stage 2 the click is ignored while a ball is in flight.
+    Form4->StageEnded(this, CompleteBenchStage(labState, resultsLedger, Edit1->text()));
 }
 
 // ---------------------------------------------------------------- the work plan's share

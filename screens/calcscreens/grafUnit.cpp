@@ -5,7 +5,6 @@
 #include "core/stagerules.h"
 #include "core/trajectory.h"
 #include "screens/calculator/calcUnit.h"
-#include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/decimalkeyfilter.h"
@@ -166,13 +165,7 @@ void TgrafForm::Image1Click()
     std::array<QString, kCoordinateFields> answers;
     for (int n = 1; n <= kCoordinateFields; ++n)
         answers[size_t(n - 1)] = EditN(n)->text();
-    const StageResult result = CompleteTrajectoryStage(labState, resultsLedger, answers);
-    if (result.refusal) {
-        ShowErr(*result.refusal);
-        return;
-    }
-    Form4->ShowScreen();
-    CloseScreen();
+    Form4->StageEnded(this, CompleteTrajectoryStage(labState, resultsLedger, answers));
 }
 
 void TgrafForm::Label1Click()

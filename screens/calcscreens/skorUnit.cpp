@@ -4,7 +4,6 @@
 #include "core/ledger.h"
 #include "core/stagerules.h"
 #include "screens/calculator/calcUnit.h"
-#include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/decimalkeyfilter.h"
@@ -75,13 +74,7 @@ void TskorForm::FormPaint(Canvas &c)
 
 void TskorForm::Image1Click()
 {
-    const StageResult result = CompleteSpeedStage(labState, resultsLedger, Edit1->text());
-    if (result.refusal) {
-        ShowErr(*result.refusal);
-        return;
-    }
-    Form4->ShowScreen();
-    CloseScreen();
+    Form4->StageEnded(this, CompleteSpeedStage(labState, resultsLedger, Edit1->text()));
 }
 
 void TskorForm::Label1Click()

@@ -145,6 +145,16 @@ void TForm4::start_lb()
         share->ResetForNewRun();
 }
 
+void TForm4::StageEnded(ScreenForm *stageScreen, const StageResult &result)
+{
+    if (result.refusal)
+        ShowErr(*result.refusal);
+    if (!result.done())
+        return;
+    ShowScreen();
+    stageScreen->CloseScreen();
+}
+
 void TForm4::start_bros()
 {
     for (RunResettable *share : runShares)

@@ -2,6 +2,7 @@
 // the preparation of the launches.
 #pragma once
 
+#include "core/stagerules.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
 #include "toolkit/textlabel.h"
@@ -43,6 +44,9 @@ public:
     void start_lb();
     // Prepares stage 2, the launches.
     void start_bros();
+    // A stage screen's "далее", as the core judged it: the refusal's message, nothing for an ignored
+    // click, or back here from the stage screen.
+    void StageEnded(ScreenForm *stageScreen, const StageResult &result);
 
 protected:
     void FormShow() override;
