@@ -30,6 +30,25 @@ StageResult Appended(const ResultsLedger &ledger, int from)
 
 } // namespace
 
+std::optional<QString> EnterStage(LabState &state, StageStates &etapState, int stage)
+{
+    const auto done = [&etapState](int n) { return etapState.at(size_t(n - 1)); };
+    if (stage >= 2 && !done(stage - 1))
+        return QStringLiteral(u"Не выполнен предыдущий этап !");
+    if (done(stage))
+        return QStringLiteral(u"Этот этап уже выполнен !");
+    ++state.etapCount;
+    etapState.at(size_t(stage - 1)) = true;
+    return std::nullopt;
+}
+
+std::optional<QString> LeavePlanRefusal(const LabState &state)
+{
+    if (state.etapCount >= kStages)
+        return std::nullopt;
+    return QStringLiteral(u"Не все этапы выполнены");
+}
+
 StageResult CompleteBenchStage1(LabState &state, ResultsLedger &ledger, const QString &answer)
 {
     if (answer.isEmpty())

@@ -22,6 +22,16 @@ struct StageResult
     bool done() const { return !refusal && !ignored; }
 };
 
+inline constexpr int kStages = 5;
+// etapState: per stage 1..5 (index 0..4), true once its link has been accepted since the last reset.
+using StageStates = std::array<bool, kStages>;
+
+// A stage link (1..5) on the work plan: refused while the previous stage is open or the stage is done;
+// otherwise the stage is counted in etapCount and marked done, and nothing is returned.
+std::optional<QString> EnterStage(LabState &state, StageStates &etapState, int stage);
+// The work plan's "далее": refused until all five stages have been entered.
+std::optional<QString> LeavePlanRefusal(const LabState &state);
+
 // The bench's "далее" in stage 1: the height and fall-time groups; sets fallTime.
 StageResult CompleteBenchStage1(LabState &state, ResultsLedger &ledger, const QString &answer);
 // The bench's "далее" in stage 2: the mean-range group; sets meanRange.

@@ -62,6 +62,69 @@ class TestStageRules : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
+    // Every stage link from every state of the plan: k stages done, link n clicked.
+    void stageLinks_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("refusal");
+        for (int k = 0; k <= kStages; ++k)
+            for (int n = 1; n <= kStages; ++n) {
+                // The first check wins: an open predecessor before a done stage.
+                const QString refusal = n >= k + 2 ? QStringLiteral(u"Не выполнен предыдущий этап !")
+                                        : n <= k ? QStringLiteral(u"Этот этап уже выполнен !")
+                                                 : QString();
+                QTest::addRow("%d done, link %d", k, n) << k << n << refusal;
+            }
+    }
+    void stageLinks()
+    {
+        QFETCH(int, k);
+        QFETCH(int, n);
+        QFETCH(QString, refusal);
+        LabState state;
+        state.etapCount = k;
+        state.puskCount = 4;
+        StageStates etapState{};
+        for (int i = 0; i < k; ++i)
+            etapState[size_t(i)] = true;
+        const LabState before = state;
+        const StageStates statesBefore = etapState;
+        const std::optional<QString> result = EnterStage(state, etapState, n);
+        QCOMPARE(result.value_or(QString()), refusal);
+        if (result) {
+            QVERIFY(SameState(state, before));
+            QCOMPARE(etapState, statesBefore);
+            return;
+        }
+        QCOMPARE(state.etapCount, k + 1);
+        QVERIFY(etapState[size_t(n - 1)]);
+        state.etapCount = k;
+        etapState[size_t(n - 1)] = false;
+        QVERIFY(SameState(state, before));
+        QCOMPARE(etapState, statesBefore);
+    }
+
+    void leavingThePlan_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("none") << 0 << true;
+        QTest::newRow("four") << 4 << true;
+        QTest::newRow("five") << 5 << false;
+    }
+    void leavingThePlan()
+    {
+        QFETCH(int, k);
+        QFETCH(bool, refused);
+        LabState state;
+        state.etapCount = k;
+        const std::optional<QString> result = LeavePlanRefusal(state);
+        QCOMPARE(result.has_value(), refused);
+        if (refused)
+            QCOMPARE(*result, QStringLiteral(u"Не все этапы выполнены"));
+    }
+
     void benchStage1_data()
     {
         QTest::addColumn<double>("height");

@@ -83,9 +83,8 @@ void TForm4::FormPaint(Canvas &c)
     PaintScreenFrame::BorderStep(c);
 }
 
-void TForm4::markDone(int stage)
+void TForm4::showDone(int stage)
 {
-    etapState_[size_t(stage - 1)] = true;
     TextLabel *link = etap[size_t(stage - 1)];
     link->setCaption(kDoneText);
     link->setColor(clr::fuchsia);
@@ -95,16 +94,11 @@ void TForm4::etapClick(int stage)
 {
     if (stage < 1 || stage > kStages)
         return;
-    if (stage >= 2 && !etapDone(stage - 1)) {
-        ShowErr(QStringLiteral(u"Не выполнен предыдущий этап !"));
+    if (const std::optional<QString> refusal = EnterStage(labState, etapState_, stage)) {
+        ShowErr(*refusal);
         return;
     }
-    if (etapDone(stage)) {
-        ShowErr(QStringLiteral(u"Этот этап уже выполнен !"));
-        return;
-    }
-    ++labState.etapCount;
-    markDone(stage);
+    showDone(stage);
     if (stage == 2)
         start_bros();
     stageScreens[size_t(stage - 1)]->ShowScreen();
@@ -119,11 +113,11 @@ void TForm4::Image1Click()
 
 void TForm4::Image2Click()
 {
-    if (labState.etapCount >= kStages) {
-        CloseScreen();
+    if (const std::optional<QString> refusal = LeavePlanRefusal(labState)) {
+        ShowErr(*refusal);
         return;
     }
-    ShowErr(QStringLiteral(u"Не все этапы выполнены"));
+    CloseScreen();
 }
 
 void TForm4::startLabelClick()

@@ -18,7 +18,7 @@ class TForm4 : public ScreenForm
 public:
     TForm4();
 
-    static constexpr int kStages = 5;
+    static constexpr int kStages = ::kStages;
 
     PictureControl *Image1; // "назад"
     TextLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
@@ -53,8 +53,8 @@ protected:
     void FormPaint(Canvas &canvas) override;
 
 private:
-    void markDone(int stage);
-    std::array<bool, kStages> etapState_{};
+    void showDone(int stage);
+    StageStates etapState_{};
 };
 
 extern TForm4 *Form4;
