@@ -7,24 +7,109 @@
 
 namespace {
 
-constexpr __int128 kInt64Min = std::numeric_limits<qint64>::min();
-constexpr __int128 kInt64Max = std::numeric_limits<qint64>::max();
+constexpr quint64 kNegativeLimit = quint64(1) << 63; // the magnitude of the most negative register value
 
-bool FitsInt64(__int128 v)
+quint64 Magnitude(qint64 v)
 {
-    return v >= kInt64Min && v <= kInt64Max;
+    return v < 0 ? 0 - quint64(v) : quint64(v);
 }
 
-// Integer square root, rounded to the nearest integer (a square root never lies exactly halfway).
-__int128 RoundedSqrt(__int128 n)
+// The register value of a sign and a magnitude, or nothing when it does not fit in 64 bits.
+std::optional<qint64> Signed(bool negative, quint64 magnitude)
 {
-    __int128 r = static_cast<__int128>(std::sqrt(static_cast<long double>(n)));
-    while (r > 0 && r * r > n)
+    if (magnitude > (negative ? kNegativeLimit : kNegativeLimit - 1))
+        return std::nullopt;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude); // modular, as C++20 defines it
+}
+
+// A 128-bit magnitude: enough for the product of two register values, in standard C++.
+struct Wide
+{
+    quint64 hi = 0;
+    quint64 lo = 0;
+};
+
+Wide Multiply(quint64 a, quint64 b)
+{
+    const quint64 aLo = a & 0xffffffffu, aHi = a >> 32, bLo = b & 0xffffffffu, bHi = b >> 32;
+    const quint64 ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
+    const quint64 mid = (ll >> 32) + (lh & 0xffffffffu) + (hl & 0xffffffffu);
+    return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xffffffffu)};
+}
+
+bool Less(Wide a, Wide b)
+{
+    return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo);
+}
+
+Wide Add(Wide a, quint64 b)
+{
+    Wide r{a.hi, a.lo + b};
+    if (r.lo < a.lo)
+        ++r.hi;
+    return r;
+}
+
+// Nearest integer of n / d (d > 0), halves to the even neighbour; nothing when it needs more than 64 bits.
+std::optional<quint64> DivideRounded(Wide n, quint64 d)
+{
+    Wide q;
+    quint64 r = 0;
+    for (int i = 127; i >= 0; --i) {
+        const quint64 bit = i >= 64 ? (n.hi >> (i - 64)) & 1u : (n.lo >> i) & 1u;
+        const bool carry = (r >> 63) != 0;
+        r = (r << 1) | bit;
+        if (carry || r >= d) {
+            r -= d;
+            (i >= 64 ? q.hi : q.lo) |= quint64(1) << (i % 64);
+        }
+    }
+    // 0 <= r < d: round up past the half, and at the half towards the even neighbour.
+    if (r > d - r || (r == d - r && (q.lo & 1u) != 0))
+        q = Add(q, 1);
+    if (q.hi != 0)
+        return std::nullopt;
+    return q.lo;
+}
+
+// a * b / d, rounded halves to even (d != 0); nothing when the result does not fit in 64 bits.
+std::optional<qint64> MulDivRounded(qint64 a, qint64 b, qint64 d)
+{
+    const bool negative = ((a < 0) != (b < 0)) != (d < 0);
+    const std::optional<quint64> m = DivideRounded(Multiply(Magnitude(a), Magnitude(b)), Magnitude(d));
+    if (!m)
+        return std::nullopt;
+    return Signed(negative && *m != 0, *m);
+}
+
+// a + b and a - b, or nothing when the result does not fit in 64 bits.
+std::optional<qint64> Sum(qint64 a, qint64 b)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max(), kMin = std::numeric_limits<qint64>::min();
+    if ((b > 0 && a > kMax - b) || (b < 0 && a < kMin - b))
+        return std::nullopt;
+    return a + b;
+}
+
+std::optional<qint64> Difference(qint64 a, qint64 b)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max(), kMin = std::numeric_limits<qint64>::min();
+    if ((b < 0 && a > kMax + b) || (b > 0 && a < kMin + b))
+        return std::nullopt;
+    return a - b;
+}
+
+// Integer square root of a * b, rounded to the nearest integer (a square root never lies exactly halfway).
+quint64 RoundedSqrt(quint64 a, quint64 b)
+{
+    const Wide n = Multiply(a, b);
+    auto r = static_cast<quint64>(std::sqrt(static_cast<long double>(a) * static_cast<long double>(b)));
+    while (r > 0 && Less(n, Multiply(r, r)))
         --r;
-    while ((r + 1) * (r + 1) <= n)
+    while (!Less(n, Multiply(r + 1, r + 1)))
         ++r;
     // n lies between r² and (r + 1)²; the halfway point is r² + r + 1/4.
-    return n > r * r + r ? r + 1 : r;
+    return Less(Add(Multiply(r, r), r), n) ? r + 1 : r;
 }
 
 QString NotANumberText(const QString &text)
@@ -51,26 +136,6 @@ QString CalcSeparator()
     return QLocale().decimalPoint();
 }
 
-// Nearest integer of num / den, halves to the even neighbour (den != 0).
-static __int128 CalcDivRound(__int128 num, __int128 den)
-{
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 q = num / den;
-    __int128 r = num % den; // same sign as num
-    if (r < 0) {            // floor division
-        q -= 1;
-        r += den;
-    }
-    // 0 <= r < den: round up past the half, and at the half towards the even neighbour.
-    const __int128 twice = 2 * r;
-    if (twice > den || (twice == den && (q & 1) != 0))
-        q += 1;
-    return q;
-}
-
 std::optional<qint64> CalcParse(const QString &text, const QString &separator)
 {
     int i = 0;
@@ -82,16 +147,18 @@ std::optional<qint64> CalcParse(const QString &text, const QString &separator)
     }
     // Integer digits, then fraction digits after one separator. The display holds at most 22
     // characters, but any length is read safely: digits beyond what 64 bits can hold fail early.
-    __int128 whole = 0;
+    constexpr quint64 kWholeLimit = kNegativeLimit - 1;
+    quint64 whole = 0;
     int digits = 0;
     while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        whole = whole * 10 + (text[i].unicode() - '0');
+        const int d = text[i].unicode() - '0';
+        if (whole > (kWholeLimit - quint64(d)) / 10)
+            return std::nullopt;
+        whole = whole * 10 + quint64(d);
         ++digits;
         ++i;
-        if (whole > kInt64Max)
-            return std::nullopt;
     }
-    __int128 fraction = 0; // the first four fraction digits, in ten-thousandths
+    quint64 fraction = 0; // the first four fraction digits, in ten-thousandths
     int fractionDigits = 0;
     bool restAboveZero = false; // digits after the fourth
     int fifth = -1;
@@ -114,15 +181,13 @@ std::optional<qint64> CalcParse(const QString &text, const QString &separator)
         return std::nullopt;
     for (int k = fractionDigits; k < 4; ++k)
         fraction *= 10;
-    __int128 v = whole * kCalcScale + fraction;
+    if (whole > kNegativeLimit / kCalcScale)
+        return std::nullopt;
+    quint64 v = whole * kCalcScale + fraction; // below 2^64: whole is at most 2^63 / 10 000 here
     // The digits past the fourth decide the rounding: above a half up, at exactly a half to even.
     if (fifth > 5 || (fifth == 5 && restAboveZero) || (fifth == 5 && !restAboveZero && (v & 1) != 0))
         v += 1;
-    if (negative)
-        v = -v;
-    if (!FitsInt64(v))
-        return std::nullopt;
-    return static_cast<qint64>(v);
+    return Signed(negative, v);
 }
 
 QString CalcFormat(qint64 value, const QString &separator)
@@ -130,10 +195,9 @@ QString CalcFormat(qint64 value, const QString &separator)
     // Exact decimal digits of |value| / 10 000, rounded to 15 significant digits (halves away from zero,
     // as a decimal display rounds). The values never reach 10^15, so no exponent is needed.
     const bool negative = value < 0;
-    unsigned __int128 mag = negative ? static_cast<unsigned __int128>(-static_cast<__int128>(value))
-                                     : static_cast<unsigned __int128>(value);
+    quint64 mag = Magnitude(value);
     int scale = 4; // decimals held in mag
-    auto digitCount = [](unsigned __int128 v) {
+    auto digitCount = [](quint64 v) {
         int c = 1;
         while (v >= 10) {
             v /= 10;
@@ -142,10 +206,10 @@ QString CalcFormat(qint64 value, const QString &separator)
         return c;
     };
     if (const int drop = std::min(digitCount(mag) - 15, scale); drop > 0) {
-        unsigned __int128 divisor = 1;
+        quint64 divisor = 1;
         for (int k = 0; k < drop; ++k)
             divisor *= 10;
-        const unsigned __int128 rest = mag % divisor;
+        const quint64 rest = mag % divisor;
         mag /= divisor;
         scale -= drop;
         if (2 * rest >= divisor)
@@ -158,7 +222,7 @@ QString CalcFormat(qint64 value, const QString &separator)
     }
     QString digits;
     {
-        unsigned __int128 v = mag;
+        quint64 v = mag;
         do {
             digits.prepend(QChar(u'0' + int(v % 10)));
             v /= 10;
@@ -180,7 +244,7 @@ void CalcRegisters::Reset()
 {
     display_ = QStringLiteral("0");
     clearRegisters();
-    calcPendingOp_ = calcOpEquals;
+    calcPendingOp_ = CalcOperation::Equals;
 }
 
 void CalcRegisters::clearRegisters()
@@ -229,13 +293,13 @@ void CalcRegisters::CalcAddDigit(const QString &digit)
         calcTyping_ = true;
         put(QStringLiteral("0"));
     }
-    if (calcPendingOp_ == calcOpEquals) {
+    if (calcPendingOp_ == CalcOperation::Equals) {
         // A digit after "=" begins a new calculation.
         calcTyping_ = true;
         put(QStringLiteral("0"));
         calcAcc_ = 0;
         operandHeld_ = false;
-        calcPendingOp_ = calcOpNone;
+        calcPendingOp_ = CalcOperation::None;
     }
     if (display_ == QLatin1String("0"))
         put(digit);
@@ -294,7 +358,7 @@ void CalcRegisters::SquareRoot()
         return;
     }
     // √(v / 10 000) · 10 000 = √(v · 10 000), exactly rounded.
-    showValue(static_cast<qint64>(RoundedSqrt(static_cast<__int128>(*v) * kCalcScale)));
+    showValue(static_cast<qint64>(RoundedSqrt(quint64(*v), quint64(kCalcScale))));
 }
 
 void CalcRegisters::Reciprocal()
@@ -308,13 +372,13 @@ void CalcRegisters::Reciprocal()
         return;
     }
     // 1/x in ten-thousandths: 10^8 / v.
-    showValue(static_cast<qint64>(CalcDivRound(static_cast<__int128>(kCalcScale) * kCalcScale, *v)));
+    showValue(*MulDivRounded(kCalcScale, kCalcScale, *v)); // at most 10^8: always fits
 }
 
-void CalcRegisters::CalcOperate(int code)
+void CalcRegisters::CalcOperate(CalcOperation code)
 {
     if (!calcTyping_) {
-        if (calcPendingOp_ == calcOpEquals && code != calcOpEquals) {
+        if (calcPendingOp_ == CalcOperation::Equals && code != CalcOperation::Equals) {
             // Continue from the last result: the next number becomes its right operand.
             calcPendingOp_ = code;
         } else {
@@ -337,37 +401,37 @@ void CalcRegisters::CalcOperate(int code)
         return;
     }
 
-    const __int128 acc = calcAcc_;
-    const __int128 arg = *v;
-    __int128 result = arg;
+    const qint64 acc = calcAcc_;
+    const qint64 arg = *v;
+    std::optional<qint64> result = arg;
     switch (calcPendingOp_) {
-    case calcOpPlus:
-        result = acc + arg;
+    case CalcOperation::Plus:
+        result = Sum(acc, arg);
         break;
-    case calcOpMinus:
-        result = acc - arg;
+    case CalcOperation::Minus:
+        result = Difference(acc, arg);
         break;
-    case calcOpTimes:
-        result = CalcDivRound(acc * arg, kCalcScale);
+    case CalcOperation::Times:
+        result = MulDivRounded(acc, arg, kCalcScale);
         break;
-    case calcOpDivide:
+    case CalcOperation::Divide:
         if (arg == 0) {
             put(QString());
             clearRegisters();
             showDivisionMessage();
             return; // the division stays pending
         }
-        result = CalcDivRound(acc * kCalcScale, arg);
+        result = MulDivRounded(acc, kCalcScale, arg);
         break;
     default:
         break; // an operand is held only together with a pending operation
     }
-    if (!FitsInt64(result)) {
+    if (!result) {
         rangeError();
         return;
     }
     calcArg_ = *v;
-    calcResult_ = static_cast<qint64>(result);
+    calcResult_ = *result;
     showValue(calcResult_);
     calcAcc_ = calcResult_;
     operandHeld_ = true;

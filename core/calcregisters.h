@@ -13,8 +13,9 @@ inline constexpr qint64 kCalcScale = 10000;
 inline constexpr int kCalcDisplayLimit = 18;
 inline constexpr int kCalcRaisedLimit = 22;
 
-// Operation codes of CalcOperate.
-enum CalcOp : int { calcOpNone = -1, calcOpEquals = 0, calcOpPlus = 1, calcOpMinus = 2, calcOpTimes = 3, calcOpDivide = 4 };
+// The codes of CalcOperate and calcPendingOp: 0 for "=", 1 to 4 for + − × :, and None while a number
+// typed after "=" begins a new calculation.
+enum class CalcOperation : int { None = -1, Equals = 0, Plus = 1, Minus = 2, Times = 3, Divide = 4 };
 
 QString CalcDivisionMessage(); // "Делить на нуль нельзя"
 QString CalcRangeMessage();    // "Превышен диапазон набора цифр"
@@ -53,7 +54,7 @@ public:
     void Clear();
     void SquareRoot();
     void Reciprocal();
-    void CalcOperate(int code);
+    void CalcOperate(CalcOperation code);
 
     // The registers, for the window and for tests.
     bool calcTyping() const { return calcTyping_; }
@@ -61,7 +62,7 @@ public:
     bool operandHeld() const { return operandHeld_; }
     qint64 calcArg() const { return calcArg_; }
     qint64 calcResult() const { return calcResult_; }
-    int calcPendingOp() const { return calcPendingOp_; }
+    CalcOperation calcPendingOp() const { return calcPendingOp_; }
 
     // Back to the state at program start.
     void Reset();
@@ -84,6 +85,6 @@ private:
     bool operandHeld_ = false;
     qint64 calcArg_ = 0;
     qint64 calcResult_ = 0;
-    int calcPendingOp_ = calcOpEquals;
+    CalcOperation calcPendingOp_ = CalcOperation::Equals;
     Hooks hooks_;
 };

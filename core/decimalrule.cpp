@@ -1,5 +1,6 @@
 #include "core/decimalrule.h"
 
+#include "core/keychars.h"
 #include <QLocale>
 #include <qnamespace.h>
 
@@ -35,9 +36,9 @@ bool IsEditingKey(int key)
 
 QChar DecimalKeyFilter(const QString &currentText, QChar typed, QChar separator)
 {
-    const char16_t c = typed.unicode();
-    if (c == 8)
+    if (typed == kBackspaceChar)
         return typed;
+    const char16_t c = typed.unicode();
     if (c == u',' || c == u'.') {
         // The whole current text counts, even a selected separator the typed one would replace.
         return currentText.contains(separator) ? QChar() : separator;

@@ -25,15 +25,15 @@ void Press(CalcRegisters &regs, const QString &keys)
         if (token.startsWith(QLatin1Char('[')) && token.endsWith(QLatin1Char(']')))
             regs.setDisplay(token.mid(1, token.size() - 2));
         else if (token == QLatin1String("+"))
-            regs.CalcOperate(calcOpPlus);
+            regs.CalcOperate(CalcOperation::Plus);
         else if (token == QStringLiteral(u"−"))
-            regs.CalcOperate(calcOpMinus);
+            regs.CalcOperate(CalcOperation::Minus);
         else if (token == QStringLiteral(u"×"))
-            regs.CalcOperate(calcOpTimes);
+            regs.CalcOperate(CalcOperation::Times);
         else if (token == QLatin1String(":"))
-            regs.CalcOperate(calcOpDivide);
+            regs.CalcOperate(CalcOperation::Divide);
         else if (token == QLatin1String("="))
-            regs.CalcOperate(calcOpEquals);
+            regs.CalcOperate(CalcOperation::Equals);
         else if (token == QLatin1String("Bk"))
             regs.Backspace();
         else if (token == QLatin1String("CE"))
@@ -158,6 +158,14 @@ private slots:
         row("fifteen significant digits", QStringLiteral("123456789012,3456 + 0 ="), QStringLiteral("123456789012,346"));
         row("trailing zeros dropped", QStringLiteral("2,5000 + 0,5 ="), QStringLiteral("3"));
         row("big quotient", QStringLiteral("1 : 0,0003 ="), QStringLiteral("3333,3333"));
+        // Products and quotients whose exact intermediate needs more than 64 bits.
+        row("product past 64 bits inside", QStringLiteral(u"30000000 × 30000000 ="), QStringLiteral("900000000000000"));
+        row("negative product past 64 bits", QStringLiteral(u"0 − 30000000 = × 30000000 ="), QStringLiteral("-900000000000000"));
+        row("negative product out of range", QStringLiteral(u"0 − 999999999 = × 999999999 ="), QStringLiteral("999999999"), 0, 1);
+        row("quotient past 64 bits inside", QStringLiteral("900000000000000 : 3 ="), QStringLiteral("300000000000000"));
+        row("negative quotient of a large number", QStringLiteral(u"0 − 900000000000000 = : 0,5 ="), QStringLiteral("0,5"), 0, 1);
+        row("difference out of range", QStringLiteral(u"0 − 900000000000000 = − 900000000000000 ="), QStringLiteral("900000000000000"), 0, 1);
+        row("root of a large number", QStringLiteral(u"[900000000000000] √"), QStringLiteral("30000000"));
     }
 
     void keySequences()
@@ -190,7 +198,7 @@ private slots:
         Press(regs, QStringLiteral("900000000000000 + 900000000000000"));
         const auto before = std::make_tuple(regs.display(), regs.calcTyping(), regs.calcAcc(), regs.operandHeld(),
                                             regs.calcPendingOp(), regs.calcArg(), regs.calcResult());
-        regs.CalcOperate(calcOpEquals);
+        regs.CalcOperate(CalcOperation::Equals);
         QCOMPARE(out.rangeErrors, 1);
         const auto after = std::make_tuple(regs.display(), regs.calcTyping(), regs.calcAcc(), regs.operandHeld(),
                                            regs.calcPendingOp(), regs.calcArg(), regs.calcResult());
@@ -201,7 +209,7 @@ private slots:
     {
         CalcRegisters regs;
         Press(regs, QStringLiteral("5 : 0 ="));
-        QCOMPARE(regs.calcPendingOp(), int(calcOpDivide));
+        QCOMPARE(regs.calcPendingOp(), CalcOperation::Divide);
         QVERIFY(!regs.calcTyping());
         QVERIFY(!regs.operandHeld());
         QCOMPARE(regs.calcAcc(), 0);

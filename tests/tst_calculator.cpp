@@ -380,7 +380,7 @@ private slots:
         OpenCalculator();
         ClickKeys(QStringLiteral("7 +"));
         calcForm->CloseScreen();
-        QCOMPARE(calcForm->registers().calcPendingOp(), int(calcOpPlus));
+        QCOMPARE(calcForm->registers().calcPendingOp(), CalcOperation::Plus);
         OpenCalculator();
         QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
         const int before = calcForm->beepCount();

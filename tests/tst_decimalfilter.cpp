@@ -1,4 +1,5 @@
 // The key filter of the numeric entry boxes, typed into a real box.
+#include "core/keychars.h"
 #include "support/labtest.h"
 #include "toolkit/decimalkeyfilter.h"
 
@@ -53,7 +54,7 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("0,25"));
         labtest::Type(&box, QStringLiteral(u"мм"));
         QCOMPARE(box.text(), QStringLiteral("0,25"));
-        labtest::Type(&box, QString(QChar(8)));
+        labtest::Type(&box, QString(kBackspaceChar));
         QCOMPARE(box.text(), QStringLiteral("0,2"));
         // Unlimited digits.
         labtest::Type(&box, QStringLiteral("12345678901234567890"));

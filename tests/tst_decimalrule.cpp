@@ -1,5 +1,6 @@
 // The key rule of the numeric entry boxes, character by character.
 #include "core/decimalrule.h"
+#include "core/keychars.h"
 
 #include <QtTest>
 
@@ -15,7 +16,7 @@ private slots:
         QTest::addColumn<QChar>("result");
         const QChar drop;
         QTest::newRow("digit") << "12" << QChar('7') << QChar(',') << QChar('7');
-        QTest::newRow("backspace") << "12" << QChar(8) << QChar(',') << QChar(8);
+        QTest::newRow("backspace") << "12" << kBackspaceChar << QChar(',') << kBackspaceChar;
         QTest::newRow("full stop becomes comma") << "0" << QChar('.') << QChar(',') << QChar(',');
         QTest::newRow("comma becomes full stop") << "0" << QChar(',') << QChar('.') << QChar('.');
         QTest::newRow("separator first in an empty box") << "" << QChar('.') << QChar(',') << QChar(',');
@@ -26,8 +27,8 @@ private slots:
         QTest::newRow("letter") << "1" << QChar('a') << QChar(',') << drop;
         QTest::newRow("cyrillic letter") << "1" << QChar(u'б') << QChar(',') << drop;
         QTest::newRow("space") << "1" << QChar(' ') << QChar(',') << drop;
-        QTest::newRow("enter") << "1" << QChar(13) << QChar(',') << drop;
-        QTest::newRow("escape") << "1" << QChar(27) << QChar(',') << drop;
+        QTest::newRow("enter") << "1" << kEnterChar << QChar(',') << drop;
+        QTest::newRow("escape") << "1" << kEscapeChar << QChar(',') << drop;
         QTest::newRow("ctrl+c") << "1" << QChar(3) << QChar(',') << drop;
         QTest::newRow("ctrl+v") << "1" << QChar(22) << QChar(',') << drop;
         QTest::newRow("ctrl+x") << "1" << QChar(24) << QChar(',') << drop;

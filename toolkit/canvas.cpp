@@ -157,15 +157,15 @@ void Canvas::lineTo(int x, int y)
         }
         // The current run, as inclusive corners: plain integers, since a run grows pixel by pixel.
         int rl = x0, rt = y0, rr = x0, rb = y0;
-        auto extend = [&](int x, int y) {
-            if (rt == rb && y == rt && (x == rr + 1 || x == rl - 1)) {
-                rl = std::min(rl, x);
-                rr = std::max(rr, x);
+        auto extend = [&](int px, int py) {
+            if (rt == rb && py == rt && (px == rr + 1 || px == rl - 1)) {
+                rl = std::min(rl, px);
+                rr = std::max(rr, px);
                 return true;
             }
-            if (rl == rr && x == rl && (y == rb + 1 || y == rt - 1)) {
-                rt = std::min(rt, y);
-                rb = std::max(rb, y);
+            if (rl == rr && px == rl && (py == rb + 1 || py == rt - 1)) {
+                rt = std::min(rt, py);
+                rb = std::max(rb, py);
                 return true;
             }
             return false;

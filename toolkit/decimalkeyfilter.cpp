@@ -1,5 +1,6 @@
 #include "toolkit/decimalkeyfilter.h"
 
+#include "core/keychars.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 

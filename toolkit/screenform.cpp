@@ -1,5 +1,6 @@
 #include "toolkit/screenform.h"
 
+#include "core/keychars.h"
 #include "toolkit/fonts.h"
 #include "toolkit/nativewindow.h"
 #include "toolkit/pauses.h"
@@ -278,7 +279,7 @@ void ScreenForm::keyPressEvent(QKeyEvent *event)
 {
     QChar c = event->text().isEmpty() ? QChar() : event->text().at(0);
     if (event->key() == Qt::Key_Escape)
-        c = QChar(27);
+        c = kEscapeChar;
     if (!c.isNull())
         FormKeyPress(c);
     QWidget::keyPressEvent(event);
@@ -324,7 +325,7 @@ bool ScreenForm::eventFilter(QObject *watched, QEvent *event)
         auto *ke = static_cast<QKeyEvent *>(event);
         QChar c = ke->text().isEmpty() ? QChar() : ke->text().at(0);
         if (ke->key() == Qt::Key_Escape)
-            c = QChar(27);
+            c = kEscapeChar;
         if (!c.isNull()) {
             FormKeyPress(c);
             if (c.isNull())

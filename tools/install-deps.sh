@@ -20,6 +20,8 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   # the report pictures of the gallery (pdftoppm)
   poppler-utils
+  # the format check (tools/check-format.sh)
+  clang-format
 )
 case "$group" in
   run) packages=("${run_packages[@]}") ;;

@@ -2,6 +2,7 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
+#include "core/stagerules.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/info/Unit3.h"
 #include "screens/shell/errUnit.h"
@@ -339,19 +340,16 @@ void TstolForm::polet()
         return;
     }
     const int chute = chuteTop();
-    const int d = launch::FlightLength(a);
 
     // Along the parabola: a constant step across, a drop growing with its square.
-    flightX_ = 0;
-    flightY_ = 0;
-    do {
-        moveBall(launch::kBallLeft + flightX_, chute + flightY_);
+    for (const launch::Frame &f : launch::FlightFrames(chute, a)) {
+        flightX_ = f.left - launch::kBallLeft;
+        flightY_ = f.top - chute;
+        moveBall(f.left, f.top);
         PauseWithMessages(10);
         if (animationCancelled(run))
             return;
-        flightX_ += 10;
-        flightY_ = launch::FlightDrop(chute, a, flightX_);
-    } while (flightX_ <= d);
+    }
 
     const launch::Frame landing = launch::LandingPlace(a);
     moveBall(landing.left, landing.top);
@@ -361,17 +359,15 @@ void TstolForm::polet()
     const launch::Frame mark = launch::LandingMarkPlace(a);
     putOnScreen(mark.left, mark.top, tochImage->drawable(), Drawing::Lasting);
 
-    // The bounce into the box.
-    flightX_ = -60;
-    flightY_ = 0;
-    do {
-        flightX_ += 5;
-        flightY_ = launch::BounceLift(flightX_);
+    // The bounce into the box: each frame's place is taken after its pause.
+    for (const launch::Frame &f : launch::BounceFrames(a)) {
+        flightX_ = f.left - landing.left - 60;
+        flightY_ = landing.top - f.top;
         PauseWithMessages(10);
         if (animationCancelled(run))
             return;
-        moveBall(landing.left + flightX_ + 60, landing.top - flightY_);
-    } while (flightX_ != 60);
+        moveBall(f.left, f.top);
+    }
 
     ProcessMessages();
     if (animationCancelled(run))
@@ -386,39 +382,8 @@ void TstolForm::polet()
 
 void TstolForm::Image1Click()
 {
-    if (labState.etapCount == 1) {
-        if (Edit1->text().isEmpty()) {
-            ShowErr(QStringLiteral(u"Не введено расчетное время падения"));
-            return;
-        }
-        if (labState.fallHeight == 0) {
-            ShowErr(QStringLiteral(u"Не установлен лоток с шариком"));
-            return;
-        }
-        resultsLedger.appendGroup(QStringLiteral(u"высота падения шарика,м"), FormatLedgerValue(labState.fallHeight),
-                                  QStringLiteral("0,001"), QString());
-        labState.fallTime = launch::FallTimeSeconds(labState.fallHeight);
-        const double error = labState.fallTime / 10;
-        resultsLedger.appendGroup(QStringLiteral(u"время падения шарика,с"), FormatLedgerValue(labState.fallTime),
-                                  FormatLedgerValue(error), Edit1->text());
-    } else if (labState.etapCount == 2) {
-        if (!labState.puskMode)
-            return; // a ball is in flight
-        if (labState.puskCount < LabState::kLaunches) {
-            ShowErr(QStringLiteral(u"Сделано менее 10 бросков"));
-            return;
-        }
-        if (Edit1->text().isEmpty()) {
-            ShowErr(QStringLiteral(u"Не введена средняя дальность полета"));
-            return;
-        }
-        labState.meanRange = launch::MeanRangeMetres(labState.landingOffsets);
-        const double error = labState.meanRange / 7;
-        resultsLedger.appendGroup(QStringLiteral(u"средняя дальность полета,м"),
-                                  FormatLedgerValue(labState.meanRange), FormatLedgerValue(error), Edit1->text());
-    }
-    Form4->ShowScreen();
-    CloseScreen();
+    // In stage 2 the click is ignored while a ball is in flight.
+    Form4->StageEnded(this, CompleteBenchStage(labState, resultsLedger, Edit1->text()));
 }
 
 // ---------------------------------------------------------------- the work plan's share

@@ -2,9 +2,9 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
+#include "core/stagerules.h"
 #include "core/trajectory.h"
 #include "screens/calculator/calcUnit.h"
-#include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/decimalkeyfilter.h"
@@ -162,17 +162,10 @@ void TgrafForm::DrawEntryTable(Canvas &c)
 
 void TgrafForm::Image1Click()
 {
-    for (QLineEdit *box : Edit) {
-        if (box->text().isEmpty()) {
-            ShowErr(QStringLiteral(u"Не введены координаты"));
-            return;
-        }
-    }
-    for (const CoordinateQuantity &q : CoordinateQuantities(labState.startSpeed))
-        resultsLedger.appendGroup(q.name, FormatLedgerValue(q.value), FormatLedgerValue(q.error),
-                                  EditN(q.field)->text());
-    Form4->ShowScreen();
-    CloseScreen();
+    std::array<QString, kCoordinateFields> answers;
+    for (int n = 1; n <= kCoordinateFields; ++n)
+        answers[size_t(n - 1)] = EditN(n)->text();
+    Form4->StageEnded(this, CompleteTrajectoryStage(labState, resultsLedger, answers));
 }
 
 void TgrafForm::Label1Click()

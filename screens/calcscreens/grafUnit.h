@@ -1,6 +1,7 @@
 // The trajectory screen of stage 4.
 #pragma once
 
+#include "core/stagerules.h"
 #include "screens/shell/runresettable.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
@@ -18,7 +19,7 @@ class TgrafForm : public ScreenForm, public RunResettable
 public:
     TgrafForm();
 
-    static constexpr int kFields = 10;
+    static constexpr int kFields = kCoordinateFields;
 
     PictureControl *Image1;  // "далее"
     TextLabel *Label1;       // "вызов калькулятора"

@@ -2,9 +2,8 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
-#include "core/trajectory.h"
+#include "core/stagerules.h"
 #include "screens/calculator/calcUnit.h"
-#include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/decimalkeyfilter.h"
@@ -75,16 +74,7 @@ void TskorForm::FormPaint(Canvas &c)
 
 void TskorForm::Image1Click()
 {
-    if (Edit1->text().isEmpty()) {
-        ShowErr(QStringLiteral(u"Не введена средняя скорость"));
-        return;
-    }
-    labState.startSpeed = StartSpeed(labState.meanRange, labState.fallTime);
-    const double speed = labState.startSpeed;
-    resultsLedger.appendGroup(QStringLiteral(u"начальная скорость,м/с"), FormatLedgerValue(speed),
-                              FormatLedgerValue(speed / 10), Edit1->text());
-    Form4->ShowScreen();
-    CloseScreen();
+    Form4->StageEnded(this, CompleteSpeedStage(labState, resultsLedger, Edit1->text()));
 }
 
 void TskorForm::Label1Click()

@@ -1,6 +1,7 @@
 #include "screens/calculator/calcUnit.h"
 
 #include "core/decimalrule.h"
+#include "core/keychars.h"
 #include "screens/shell/programtitle.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
@@ -85,7 +86,7 @@ void CalcDisplayBox::keyPressEvent(QKeyEvent *event)
     if (IsEditingKey(key) && key != Qt::Key_Backspace)
         c = QChar();
     else if (key == Qt::Key_Backspace)
-        c = QChar(8);
+        c = kBackspaceChar;
     else if (event->matches(QKeySequence::Paste)) {
         event->accept(); // a pasted text would pass by the rule and the length limit
         return;
@@ -103,7 +104,7 @@ void CalcDisplayBox::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (c.isNull())
         return;
-    if (c.unicode() == 8) {
+    if (c == kBackspaceChar) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -265,7 +266,7 @@ void TcalcForm::CalcAddDigit(const QString &digit)
     runKey([&] { registers_.CalcAddDigit(digit); });
 }
 
-void TcalcForm::CalcOperate(int code)
+void TcalcForm::CalcOperate(CalcOperation code)
 {
     runKey([&] { registers_.CalcOperate(code); });
 }
@@ -297,7 +298,7 @@ void TcalcForm::Image_obClick()
 
 void TcalcForm::Memo1KeyPress(QChar &key)
 {
-    if (key.unicode() == 8 || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+    if (key == kBackspaceChar || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
         return;
     if (key == QLatin1Char(',') || key == QLatin1Char('.')) {
         const QString sep = CalcSeparator();

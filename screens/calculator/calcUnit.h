@@ -55,7 +55,7 @@ public:
     CalcRegisters &registers() { return registers_; }
 
     void CalcAddDigit(const QString &digit);
-    void CalcOperate(int code);
+    void CalcOperate(CalcOperation code);
     // Draws face `face` of the key image list at (x, y), its corners masked.
     void CalcDrawKey(int x, int y, int face);
     int shownFace(int key) const { return shownFaces_[size_t(key)]; }
@@ -65,11 +65,11 @@ public:
     void Image_ceClick();
     void Image_korClick();
     void Image_obClick();
-    void Image_ravClick() { CalcOperate(calcOpEquals); }
-    void Image_plClick() { CalcOperate(calcOpPlus); }
-    void Image_minClick() { CalcOperate(calcOpMinus); }
-    void Image_umClick() { CalcOperate(calcOpTimes); }
-    void Image_delClick() { CalcOperate(calcOpDivide); }
+    void Image_ravClick() { CalcOperate(CalcOperation::Equals); }
+    void Image_plClick() { CalcOperate(CalcOperation::Plus); }
+    void Image_minClick() { CalcOperate(CalcOperation::Minus); }
+    void Image_umClick() { CalcOperate(CalcOperation::Times); }
+    void Image_delClick() { CalcOperate(CalcOperation::Divide); }
     void Memo1KeyPress(QChar &key);
 
     // Refused operation keys since start-up (each one also sounds the system beep).

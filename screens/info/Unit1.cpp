@@ -1,5 +1,6 @@
 #include "screens/info/Unit1.h"
 
+#include "core/keychars.h"
 #include "screens/info/Unit2.h"
 #include "screens/shell/frame.h"
 #include "screens/shell/programtitle.h"
@@ -176,6 +177,6 @@ void TForm1::Image2Click()
 
 void TForm1::FormKeyPress(QChar &key)
 {
-    if (key.unicode() == 27)
+    if (key == kEscapeChar)
         CloseScreen();
 }

@@ -2,6 +2,7 @@
 
 #include "core/labstate.h"
 #include "core/ledger.h"
+#include "core/stagerules.h"
 #include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/shell/runresettable.h"
@@ -82,9 +83,8 @@ void TForm4::FormPaint(Canvas &c)
     PaintScreenFrame::BorderStep(c);
 }
 
-void TForm4::markDone(int stage)
+void TForm4::showDone(int stage)
 {
-    etapState_[size_t(stage - 1)] = true;
     TextLabel *link = etap[size_t(stage - 1)];
     link->setCaption(kDoneText);
     link->setColor(clr::fuchsia);
@@ -94,16 +94,11 @@ void TForm4::etapClick(int stage)
 {
     if (stage < 1 || stage > kStages)
         return;
-    if (stage >= 2 && !etapDone(stage - 1)) {
-        ShowErr(QStringLiteral(u"Не выполнен предыдущий этап !"));
+    if (const std::optional<QString> refusal = EnterStage(labState, etapState_, stage)) {
+        ShowErr(*refusal);
         return;
     }
-    if (etapDone(stage)) {
-        ShowErr(QStringLiteral(u"Этот этап уже выполнен !"));
-        return;
-    }
-    ++labState.etapCount;
-    markDone(stage);
+    showDone(stage);
     if (stage == 2)
         start_bros();
     stageScreens[size_t(stage - 1)]()->ShowScreen();
@@ -118,11 +113,11 @@ void TForm4::Image1Click()
 
 void TForm4::Image2Click()
 {
-    if (labState.etapCount >= kStages) {
-        CloseScreen();
+    if (const std::optional<QString> refusal = LeavePlanRefusal(labState)) {
+        ShowErr(*refusal);
         return;
     }
-    ShowErr(QStringLiteral(u"Не все этапы выполнены"));
+    CloseScreen();
 }
 
 void TForm4::startLabelClick()
@@ -139,14 +134,20 @@ void TForm4::start_lb()
         link->setCaption(kOpenText);
     for (TextLabel *link : etap)
         link->setColor(clr::lime);
-    labState.etapCount = 0;
-    labState.puskCount = 0;
-    labState.fallHeight = labState.fallTime = labState.meanRange = labState.startSpeed = 0;
-    labState.puskMode = false;
-    resultsLedger.clear();
+    ResetRunState(labState, resultsLedger);
     for (const auto &share : runShares)
         if (RunResettable *screen = share())
             screen->ResetForNewRun();
+}
+
+void TForm4::StageEnded(ScreenForm *stageScreen, const StageResult &result)
+{
+    if (result.refusal)
+        ShowErr(*result.refusal);
+    if (!result.done())
+        return;
+    ShowScreen();
+    stageScreen->CloseScreen();
 }
 
 void TForm4::start_bros()
@@ -154,6 +155,5 @@ void TForm4::start_bros()
     for (const auto &share : runShares)
         if (RunResettable *screen = share())
             screen->PrepareLaunches();
-    labState.puskMode = true;
-    labState.landingOffsets.fill(LabState::kFreeSlot);
+    PrepareLaunchState(labState);
 }

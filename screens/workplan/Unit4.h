@@ -2,6 +2,7 @@
 // the preparation of the launches.
 #pragma once
 
+#include "core/stagerules.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
 #include "toolkit/screenslot.h"
@@ -19,7 +20,7 @@ class TForm4 : public ScreenForm
 public:
     TForm4();
 
-    static constexpr int kStages = 5;
+    static constexpr int kStages = ::kStages;
 
     PictureControl *Image1; // "назад"
     TextLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
@@ -46,14 +47,17 @@ public:
     void start_lb();
     // Prepares stage 2, the launches.
     void start_bros();
+    // A stage screen's "далее", as the core judged it: the refusal's message, nothing for an ignored
+    // click, or back here from the stage screen.
+    void StageEnded(ScreenForm *stageScreen, const StageResult &result);
 
 protected:
     void FormShow() override;
     void FormPaint(Canvas &canvas) override;
 
 private:
-    void markDone(int stage);
-    std::array<bool, kStages> etapState_{};
+    void showDone(int stage);
+    StageStates etapState_{};
 };
 
 extern ScreenSlot<TForm4> Form4;

@@ -2,6 +2,7 @@
 
 #include "app/screenset.h"
 #include "app/startup.h"
+#include "core/keychars.h"
 #include "screens/bench/stolUnit.h"
 #include "screens/calcscreens/grafUnit.h"
 #include "screens/calcscreens/skorUnit.h"
@@ -112,7 +113,7 @@ void Type(QWidget *target, const QString &text)
 {
     for (const QChar c : text) {
         int key = 0;
-        if (c.unicode() == 8)
+        if (c == kBackspaceChar)
             key = Qt::Key_Backspace;
         else if (c.isDigit())
             key = Qt::Key_0 + c.digitValue();
