@@ -1,5 +1,7 @@
 #include "toolkit/screenform.h"
 
+#include "toolkit/accessibility.h"
+#include "toolkit/focusframe.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pauses.h"
 
@@ -105,6 +107,8 @@ ScreenForm::ScreenForm(const Options &options, QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(ScreenFont());
+    setProperty(FocusFrame::ColourProperty(), options_.focusColor);
+    InstallAccessibility();
     resize(options_.clientSize / 2); // created smaller; the show handler sets the real size
 }
 
@@ -112,6 +116,7 @@ void ScreenForm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         FormShow();
+        giveFirstFocus();
         setFixedSize(options_.clientSize);
         centreOnDisplay();
         if (options_.keyPreview) {
@@ -131,6 +136,22 @@ void ScreenForm::hideEvent(QHideEvent *event)
         FormHide();
         emit hidden();
     }
+}
+
+void ScreenForm::giveFirstFocus()
+{
+    if (focusWidget())
+        return;
+    // The first entry field takes the focus, as the screens were designed; a screen without one keeps
+    // it itself, so no button is pressed by an Enter before Tab has chosen it.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (qobject_cast<QLineEdit *>(w) && w->window() == this && !w->isHidden() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenForm::centreOnDisplay()

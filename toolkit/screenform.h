@@ -4,6 +4,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/colours.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -33,6 +34,7 @@ public:
         bool centred = true;      // centred on the display when shown, else placed at `position`
         QPoint position;
         QString caption;
+        QColor focusColor = clr::yellow; // the keyboard's focus frame
     };
 
     explicit ScreenForm(const Options &options, QWidget *parent = nullptr);
@@ -48,6 +50,10 @@ public:
 
     // Asks for a repaint of the whole screen; the screen's paint handler then runs in full.
     void Repaint();
+
+    // What screen readers call the window: a window, or a dialog for the small modal ones.
+    QAccessible::Role accessibleRole() const { return accessibleRole_; }
+    void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
 
     void setMainWindow(bool main) { mainWindow_ = main; }
     bool isMainWindow() const { return mainWindow_; }
@@ -83,7 +89,9 @@ private:
     friend class ScreenActivation;
     void centreOnDisplay();
     Options options_;
+    void giveFirstFocus();
     bool mainWindow_ = false;
+    QAccessible::Role accessibleRole_ = QAccessible::Window;
     int modalDepth_ = 0;
     QImage overlay_;
     QWidget *overlayWidget_ = nullptr;

@@ -8,6 +8,9 @@
 #include "toolkit/screenform.h"
 
 #include <QImage>
+#include <QList>
+
+class PaintedText;
 
 class TfinalForm : public ScreenForm
 {
@@ -43,9 +46,13 @@ public:
     static constexpr int kFirstRowTop = 195, kRowPitch = 18;
 
 protected:
+    void FormShow() override;
     void FormPaint(Canvas &canvas) override;
 
 private:
+    // The table's rows for screen readers, one text a row, as the ledger holds them now.
+    void describeTable();
+    QList<PaintedText *> rowTexts_;
     void FormCreate();
     void FormDestroy();
     void PutColumnOnScreen();

@@ -3,6 +3,8 @@
 #include "screens/info/Unit2.h"
 #include "screens/shell/frame.h"
 #include "screens/shell/programtitle.h"
+#include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 #include "toolkit/pauses.h"
 
 TForm1 *Form1 = nullptr;
@@ -79,6 +81,17 @@ TForm1::TForm1() : ScreenForm(TitleOptions())
 
     stripLayer_ = new StripLayer(this);
     stripLayer_->setGeometry(kStripLeft, kStripTop, kStripWidth, kStripHeight);
+
+    // Tab meets the buttons in reading order: "выход" at the top, "далее" at the bottom.
+    setTabOrder(Image2, Image1);
+    setAccessibleName(ProgramTitle());
+    const QString face = QStringLiteral("Times New Roman");
+    PaintedText::AddLines(this, MakeFont(face, 36), {{100, 100, QStringLiteral(u"Лабораторная работа №2")}});
+    PaintedText::AddLines(this, MakeFont(face, 24), {{100, 180, QStringLiteral(u"Тема:")}});
+    PaintedText::AddLines(this, MakeFont(face, 36),
+                          {{100, 240, QStringLiteral(u"\" Изучение движения тела,")},
+                           {100, 280, QStringLiteral(u"  брошенного горизонтально\".")}});
+    PaintedText::AddLines(this, MakeFont(face, 20), {{450, 440, QStringLiteral(u"учитель Ундрин Е.П.")}});
 
     Timer1 = new FormTimer(this, 500, false);
     connect(Timer1, &FormTimer::timeout, this, &TForm1::Timer1Timer);

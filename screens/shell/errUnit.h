@@ -19,6 +19,7 @@ public:
 
 protected:
     void FormPaint(Canvas &canvas) override;
+    void FormKeyPress(QChar &key) override;
 };
 
 extern TerrForm *errForm;
