@@ -11,7 +11,7 @@
 
 namespace {
 
-// A picture control or a link.
+// A picture control or a text label (a link, or plain text).
 class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
@@ -23,7 +23,7 @@ public:
     QAccessible::Role role() const override
     {
         if (link())
-            return QAccessible::PushButton;
+            return link()->isLink() ? QAccessible::PushButton : QAccessible::StaticText;
         switch (picture()->role()) {
         case PictureControl::Role::Button: return QAccessible::PushButton;
         case PictureControl::Role::Slider: return QAccessible::Slider;
@@ -34,7 +34,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && link())
+        if (t == QAccessible::Name && link() && widget()->accessibleName().isEmpty())
             return link()->text();
         if (t == QAccessible::Value && isSlider())
             return picture()->sliderText();
@@ -78,7 +78,10 @@ public:
 
 private:
     bool isSlider() const { return picture() && picture()->role() == PictureControl::Role::Slider; }
-    bool isPressable() const { return link() || picture()->role() == PictureControl::Role::Button; }
+    bool isPressable() const
+    {
+        return link() ? link()->isLink() : picture()->role() == PictureControl::Role::Button;
+    }
 };
 
 class PaintedTextAccessible : public QAccessibleWidget
@@ -104,7 +107,8 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("PictureControl"))
         return new ControlAccessible(static_cast<QWidget *>(object));
-    if (className == QLatin1String("TextLabel") && static_cast<TextLabel *>(object)->isLink())
+    // Every text label, link or not: a label may become a link after a screen reader first met it.
+    if (className == QLatin1String("TextLabel"))
         return new ControlAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("PaintedText"))
         return new PaintedTextAccessible(static_cast<QWidget *>(object));

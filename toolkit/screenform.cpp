@@ -138,6 +138,20 @@ void ScreenForm::hideEvent(QHideEvent *event)
     }
 }
 
+void ScreenForm::setTabRound(std::initializer_list<QWidget *> controls)
+{
+    // The screen takes part while the order is set, so the round starts right after it: Qt leaves the
+    // order alone when a control already follows the previous one round the end of the chain.
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = this;
+    for (QWidget *w : controls) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    setFocusPolicy(own);
+}
+
 void ScreenForm::giveFirstFocus()
 {
     if (focusWidget())
@@ -249,6 +263,12 @@ void ScreenForm::paintEvent(QPaintEvent *event)
 
 void ScreenForm::keyPressEvent(QKeyEvent *event)
 {
+    // A key the focused control left alone comes up here after the preview has already seen it.
+    if (event == previewed_) {
+        previewed_ = nullptr;
+        QWidget::keyPressEvent(event);
+        return;
+    }
     QChar c = event->text().isEmpty() ? QChar() : event->text().at(0);
     if (event->key() == Qt::Key_Escape)
         c = QChar(27);
@@ -260,6 +280,9 @@ void ScreenForm::keyPressEvent(QKeyEvent *event)
 bool ScreenForm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
+        // Before Qt gives the focus to the first control that takes it: a window whose focused
+        // control has gone (hidden) would otherwise wake with a button chosen for Enter.
+        giveFirstFocus();
         if (isVisible() && !ApplicationTerminating()) {
             ScreenForm *top = TopScreen();
             if (top && top != this) {
@@ -302,6 +325,7 @@ bool ScreenForm::eventFilter(QObject *watched, QEvent *event)
             FormKeyPress(c);
             if (c.isNull())
                 return true;
+            previewed_ = ke;
         }
     }
     return QWidget::eventFilter(watched, event);

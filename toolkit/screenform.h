@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 
 // Client size of every full screen.
 inline constexpr int screenWidth = 800;
@@ -47,6 +48,9 @@ public:
     // Shows the screen modally above every other screen and returns when it has been closed.
     void ShowModal();
     bool IsModalShowing() const { return modalDepth_ > 0; }
+
+    // Tab's round through the screen's controls, in this order from the screen itself.
+    void setTabRound(std::initializer_list<QWidget *> controls);
 
     // Asks for a repaint of the whole screen; the screen's paint handler then runs in full.
     void Repaint();
@@ -94,5 +98,6 @@ private:
     QAccessible::Role accessibleRole_ = QAccessible::Window;
     int modalDepth_ = 0;
     QImage overlay_;
+    const QEvent *previewed_ = nullptr; // the key event the preview saw last
     QWidget *overlayWidget_ = nullptr;
 };

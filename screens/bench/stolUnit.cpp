@@ -165,9 +165,7 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     connect(puskButton, &QPushButton::clicked, this, &TstolForm::puskButtonClick);
     setTabOrder(Edit1, puskButton);
     // After the entry and the launch button, the rest in reading order.
-    setTabOrder(puskButton, lotokImage);
-    setTabOrder(lotokImage, Label1);
-    setTabOrder(Label1, Image1);
+    setTabRound({Edit1, puskButton, lotokImage, Label1, Image1});
     Label2->setAccessibleDescription(QStringLiteral(u"число пусков"));
     tellChuteHeight();
 

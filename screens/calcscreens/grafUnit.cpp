@@ -94,8 +94,8 @@ TgrafForm::TgrafForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     for (int n = 1; n < kFields; ++n)
         setTabOrder(EditN(n), EditN(n + 1));
     // Then the calculator link and "далее", in reading order.
-    setTabOrder(EditN(kFields), Label1);
-    setTabOrder(Label1, Image1);
+    setTabRound({EditN(1), EditN(2), EditN(3), EditN(4), EditN(5), EditN(6), EditN(7), EditN(8), EditN(9),
+                 EditN(10), Label1, Image1});
 
     setAccessibleName(QStringLiteral(u"Этап 4: траектория"));
     static const char16_t *const instants[] = {u"0", u"0,05", u"0,1", u"0,15", u"0,2"};

@@ -64,8 +64,7 @@ TskorForm::TskorForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     DecimalKeyFilterAttachment::AttachTo(Edit1);
 
     // Reading order: the entry, the calculator link, "далее".
-    setTabOrder(Edit1, Label1);
-    setTabOrder(Label1, Image1);
+    setTabRound({Edit1, Label1, Image1});
     setAccessibleName(QStringLiteral(u"Этап 3: начальная скорость"));
     Edit1->setAccessibleName(QStringLiteral(u"средний модуль начальной скорости, м/с"));
     QList<PaintedText::Line> lines;

@@ -83,7 +83,7 @@ TForm1::TForm1() : ScreenForm(TitleOptions())
     stripLayer_->setGeometry(kStripLeft, kStripTop, kStripWidth, kStripHeight);
 
     // Tab meets the buttons in reading order: "выход" at the top, "далее" at the bottom.
-    setTabOrder(Image2, Image1);
+    setTabRound({Image2, Image1});
     setAccessibleName(ProgramTitle());
     const QString face = QStringLiteral("Times New Roman");
     PaintedText::AddLines(this, MakeFont(face, 36), {{100, 100, QStringLiteral(u"Лабораторная работа №2")}});
