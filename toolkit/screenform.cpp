@@ -116,7 +116,9 @@ void ScreenForm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         FormShow();
-        giveFirstFocus();
+        // Every showing starts afresh, unless the show handler has placed the focus on the screen.
+        if (focusWidget() != this)
+            giveFirstFocus(true);
         setFixedSize(options_.clientSize);
         centreOnDisplay();
         if (options_.keyPreview) {
@@ -152,9 +154,9 @@ void ScreenForm::setTabRound(std::initializer_list<QWidget *> controls)
     setFocusPolicy(own);
 }
 
-void ScreenForm::giveFirstFocus()
+void ScreenForm::giveFirstFocus(bool afresh)
 {
-    if (focusWidget())
+    if (!afresh && focusWidget())
         return;
     // The first entry field takes the focus, as the screens were designed; a screen without one keeps
     // it itself, so no button is pressed by an Enter before Tab has chosen it.
@@ -282,7 +284,7 @@ bool ScreenForm::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate) {
         // Before Qt gives the focus to the first control that takes it: a window whose focused
         // control has gone (hidden) would otherwise wake with a button chosen for Enter.
-        giveFirstFocus();
+        giveFirstFocus(false);
         if (isVisible() && !ApplicationTerminating()) {
             ScreenForm *top = TopScreen();
             if (top && top != this) {

@@ -93,7 +93,7 @@ private:
     friend class ScreenActivation;
     void centreOnDisplay();
     Options options_;
-    void giveFirstFocus();
+    void giveFirstFocus(bool afresh);
     bool mainWindow_ = false;
     QAccessible::Role accessibleRole_ = QAccessible::Window;
     int modalDepth_ = 0;
