@@ -476,6 +476,23 @@ private slots:
         QCOMPARE(frame->geometry(), stolForm->lotokImage->geometry().adjusted(-2, -2, 2, 2));
     }
 
+    void everyShowingStartsAfresh()
+    {
+        WalkToThePlan();
+        QCOMPARE(Tab(Form4), static_cast<QWidget *>(Form4->Image1));
+        QCOMPARE(Tab(Form4), static_cast<QWidget *>(Form4->etap[0]));
+        Key(Form4->etap[0], Qt::Key_Return);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
+        QCOMPARE(stolForm->focusWidget(), static_cast<QWidget *>(stolForm->Edit1));
+        stolForm->CloseScreen();
+        Form4->ShowScreen();
+        // Back on the plan no link is chosen, so an Enter pressed on arrival presses nothing.
+        QCOMPARE(Form4->focusWidget(), static_cast<QWidget *>(Form4));
+        Key(Form4, Qt::Key_Return);
+        QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
+        QVERIFY(!Form4->findChild<FocusFrame *>()->isVisible());
+    }
+
     void textChangesReachScreenReaders()
     {
         // Stage marks and the results table, read from the same interfaces a screen reader uses.
