@@ -265,11 +265,13 @@ void ScreenForm::paintEvent(QPaintEvent *event)
 
 void ScreenForm::keyPressEvent(QKeyEvent *event)
 {
-    // A key the focused control left alone comes up here after the preview has already seen it.
-    if (event == previewed_) {
-        previewed_ = nullptr;
-        QWidget::keyPressEvent(event);
-        return;
+    // With key preview, a key that a focused control left alone comes up here after the preview has
+    // already seen it.
+    if (options_.keyPreview) {
+        if (QWidget *f = focusWidget(); f && f != this && isAncestorOf(f)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
     }
     QChar c = event->text().isEmpty() ? QChar() : event->text().at(0);
     if (event->key() == Qt::Key_Escape)
@@ -327,7 +329,6 @@ bool ScreenForm::eventFilter(QObject *watched, QEvent *event)
             FormKeyPress(c);
             if (c.isNull())
                 return true;
-            previewed_ = ke;
         }
     }
     return QWidget::eventFilter(watched, event);

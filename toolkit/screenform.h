@@ -98,6 +98,5 @@ private:
     QAccessible::Role accessibleRole_ = QAccessible::Window;
     int modalDepth_ = 0;
     QImage overlay_;
-    const QEvent *previewed_ = nullptr; // the key event the preview saw last
     QWidget *overlayWidget_ = nullptr;
 };

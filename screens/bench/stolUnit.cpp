@@ -203,30 +203,36 @@ void TstolForm::describeStage()
     // The chute moves in stage 1 only; then it is no stop of Tab's round.
     lotokImage->setTabStop(stage == 1);
 
-    QStringList lines;
+    // The lines the painting shows in this stage, at their places.
+    QList<PaintedText::Line> lines;
     if (stage == 1) {
         for (int i = 0; i < Memo1.size(); ++i)
-            if (StageOneOffset(i) >= 0)
-                lines << Memo1.at(i);
+            if (const int d = StageOneOffset(i); d >= 0)
+                lines.append({300, 18 * i + d, Memo1.at(i)});
     } else if (stage == 2) {
-        lines = Memo2;
+        for (int i = 0; i < Memo2.size(); ++i)
+            lines.append({300, 18 * i + StageTwoOffset(i), Memo2.at(i)});
         QStringList heads;
         for (int i = 1; i <= 10; ++i)
             heads << QStringLiteral(u"L%1,м").arg(i);
         heads << QStringLiteral(u"Lср,м");
-        lines << QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "));
+        lines.append({285, 182, QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "))});
     }
-    lines.removeIf([](const QString &l) { return l.trimmed().isEmpty(); });
+    lines.removeIf([](const PaintedText::Line &l) { return l.text.trimmed().isEmpty(); });
     if (texts_.isEmpty()) {
-        // Made once, as many as the longer stage needs, in the instruction's column.
+        // Made once, as many as the longer stage needs.
         QList<PaintedText::Line> places;
         for (int i = 0; i < Memo1.size(); ++i)
-            places.append({300, 30 + 18 * i, QStringLiteral("-")});
+            places.append({300, 0, QStringLiteral("-")});
         texts_ = PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 14), places);
     }
     for (int i = 0; i < texts_.size(); ++i) {
-        texts_[i]->setText(i < lines.size() ? lines.at(i) : QString());
-        texts_[i]->setVisible(i < lines.size());
+        const bool used = i < lines.size();
+        if (used) {
+            texts_[i]->move(lines.at(i).left, lines.at(i).top);
+            texts_[i]->setText(lines.at(i).text);
+        }
+        texts_[i]->setVisible(used);
     }
 }
 
