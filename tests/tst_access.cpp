@@ -244,6 +244,16 @@ private slots:
             QTRY_VERIFY(!errForm->isVisible());
         });
         QCOMPARE(messages, QStringList{QStringLiteral(u"Не выполнен предыдущий этап !")});
+        // Under the modal message the plan's links take no press, as they take no click.
+        bool opened = true;
+        QTimer::singleShot(0, [&] {
+            Press(Form4->etap[0]);
+            opened = stolForm->isVisible();
+            errForm->Image2Click();
+        });
+        ShowErr(QStringLiteral(u"Не все этапы выполнены"));
+        QVERIFY(!opened);
+        QCOMPARE(labState.etapCount, 0);
         Press(Form4->etap[0]);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
     }

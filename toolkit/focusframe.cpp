@@ -2,6 +2,7 @@
 
 #include "toolkit/colours.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -34,6 +35,14 @@ bool FocusFrame::IsPressKey(const QKeyEvent *event)
         return false;
     const int key = event->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+bool FocusFrame::PressReaches(const QWidget *control)
+{
+    if (!control->isVisible() || !control->isEnabled())
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal == control->window();
 }
 
 void FocusFrame::ControlFocusIn(QWidget *control, Qt::FocusReason reason)

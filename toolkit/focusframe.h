@@ -24,6 +24,9 @@ public:
     static void ForgetKeyboardUse();
     // Enter, the keypad's Enter or Space, without Ctrl, Alt or Shift: what presses a focused control.
     static bool IsPressKey(const QKeyEvent *event);
+    // False while a modal window other than the control's own is up: a screen reader's press then
+    // reaches the control no more than a click does.
+    static bool PressReaches(const QWidget *control);
     // The window property a screen sets to choose the frame's colour.
     static const char *ColourProperty() { return "focusFrameColour"; }
 

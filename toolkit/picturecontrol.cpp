@@ -162,7 +162,7 @@ void PictureControl::setTabStop(bool on)
 
 void PictureControl::press()
 {
-    if (role_ == Role::Button && isVisible() && isEnabled())
+    if (role_ == Role::Button && FocusFrame::PressReaches(this))
         emit clicked();
 }
 

@@ -91,7 +91,7 @@ void TextLabel::setLink(const QString &description)
 
 void TextLabel::press()
 {
-    if (link_ && isVisible() && isEnabled())
+    if (link_ && FocusFrame::PressReaches(this))
         emit clicked();
 }
 
