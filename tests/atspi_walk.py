@@ -144,4 +144,29 @@ expect(bench, "push button", "вызов калькулятора", ["Press"])
 # The stage is marked on the work plan, and a screen reader reads the mark.
 until("the first stage link read as 'готово'", 10,
       lambda: any(o.getRoleName() == "push button" and o.name == "готово" for o in walk(plan)))
-print(f"PASS: AT-SPI: {checked} named controls with their roles and actions, 'далее' pressed through AT-SPI")
+slider = named(bench, "slider", "лоток с шариком: высота над столом")
+if slider.queryValue().currentValue != 0:
+    fail(f"the chute's height reads {slider.queryValue().currentValue} mm at the table")
+
+# The calculator from its link; its keys pressed through AT-SPI, its display read after each.
+press(expect(bench, "push button", "вызов калькулятора", ["Press"]))
+calc = until("the calculator window", 10, frame("Калькулятор"))
+if calc.getRoleName() != "dialog":
+    fail(f"the calculator is a {calc.getRoleName()}, not a dialog")
+display = expect(calc, "text", "индикатор")
+root = expect(calc, "push button", "√", ["Press"])
+if not root.description:
+    fail("the key √ has no description")
+
+
+def display_reads(text):
+    def look():
+        t = display.queryText()
+        return t.getText(0, t.characterCount) == text
+    return look
+
+
+for key, shown in (("4", "4"), ("9", "49"), ("√", "7")):
+    press(expect(calc, "push button", key, ["Press"]))
+    until(f"the display reading {shown} after the key {key}", 10, display_reads(shown))
+print(f"PASS: AT-SPI: {checked} named controls with their roles and actions, 'далее' and calculator keys pressed through AT-SPI")
