@@ -432,6 +432,7 @@ private slots:
         QCOMPARE(stolForm->sharImage->pos(), QPoint(launch::kBallLeft, to - 1));
         QCOMPARE(stolForm->Label2->y(), to - 8);
         QCOMPARE(Acc(stolForm->lotokImage)->role(), QAccessible::Slider);
+        QCOMPARE(Acc(stolForm->lotokImage)->valueInterface()->maximumValue().toInt(), 233);
         QCOMPARE(Acc(stolForm->lotokImage)->valueInterface()->currentValue().toInt(), int(std::lround(height * 1000)));
         QCOMPARE(Acc(stolForm->lotokImage)->text(QAccessible::Value), QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
     }

@@ -14,9 +14,9 @@
 #include "toolkit/pauses.h"
 
 #include <QFocusEvent>
-#include <cmath>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 TstolForm *stolForm = nullptr;
 
@@ -126,8 +126,9 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     connect(lotokImage, &PictureControl::mouseMove, this,
             [this](Qt::MouseButtons, QPoint pos) { lotokImageMouseMove(pos); });
     connect(lotokImage, &PictureControl::mouseUp, this, &TstolForm::lotokImageMouseUp);
+    // Its value is the height of fall in millimetres, 2 px to the millimetre.
     lotokImage->setSlider(QStringLiteral(u"лоток с шариком: высота над столом"), 0,
-                          launch::kChuteTopMax - launch::kChuteTopMin);
+                          (launch::kChuteTopMax - launch::kChuteTopMin) / 2);
     connect(lotokImage, &PictureControl::keyDown, this, &TstolForm::lotokImageKeyDown);
     vlinImage = Holder(this, 30, 10, 30, 500, false);
     glinImage = Holder(this, 200, 510, 512, 30, false);
