@@ -624,6 +624,102 @@ begin 'the corner square'
 click 24 24
 wait_exit 'the corner square'
 
+# A whole run by the keyboard alone: Tab and Shift+Tab through the buttons, links and entry fields,
+# Enter and Space to press, the arrows and Page Up to place the chute, Esc to close.
+keys() { xdotool key --delay 60 "$@"; }
+# tabs N: N presses of Tab.
+tabs() { local i a=(); for ((i = 0; i < $1; i++)); do a+=(Tab); done; keys "${a[@]}"; }
+# The focus frame round the title's "далее" (99x22 at 688,536, the frame 2 px outside it): yellow.
+dalee_frame() { count 686 534 789 536 255 255 0 10; }
+start_program
+begin 'keyboard: title'
+expect title
+[ "$(dalee_frame)" -lt 20 ] || fail "a focus frame on the title before any key"
+tabs 2
+until_true "the focus frame round 'далее' after Tab" 5 test "$(dalee_frame)" -ge 180
+keys Return
+begin 'keyboard: goals'
+expect goals
+tabs 2; keys space
+begin 'keyboard: equipment'
+expect equipment
+tabs 2; keys Return
+begin 'keyboard: report layout'
+expect report
+tabs 2; keys Return
+begin 'keyboard: work plan'
+expect plan
+until_true "every stage open" 5 links_are ooooo
+# The link of stage 2 is refused; the message window closes with Esc.
+tabs 3; keys Return
+begin 'keyboard: refused stage'
+expect plan message
+keys Escape
+expect plan
+begin 'keyboard: stage 1'
+keys shift+Tab Return
+expect bench1
+# From the entry field to the chute; 19 Page Up and 6 Up raise it by 392 px, to 196 mm.
+tabs 1
+for _ in $(seq 19); do keys Prior; done
+for _ in $(seq 6); do keys Up; done
+until_true "the ball on the chute raised by the keys" 5 ball_on_chute
+keys shift+Tab
+type_text "0.2"
+tabs 3; keys Return
+begin 'keyboard: plan after stage 1'
+expect plan
+until_true "stage 1 done" 5 links_are doooo
+tabs 3; keys Return
+begin 'keyboard: ten launches'
+expect bench2
+for n in $(seq 10); do
+  # Each launch gives the focus to the entry field; Tab goes on to "ПУСК", Space presses it.
+  tabs 1; keys space
+  until_true "the landing mark of launch $n by the keyboard" 15 marks_are $n
+  ((n < 10)) && until_true "the ball back on the chute after launch $n" 15 ball_on_chute
+done
+type_text "0.209"
+tabs 3; keys Return
+begin 'keyboard: plan after stage 2'
+expect plan
+until_true "stages 1 and 2 done" 5 links_are ddooo
+tabs 4; keys Return
+begin 'keyboard: speed'
+expect speed
+type_text "1.02"
+begin 'keyboard: calculator'
+tabs 1; keys Return
+until_true "the calculator above the speed screen" 10 calc_up
+keys Escape
+until_true "the calculator closed by Esc" 10 calc_gone
+expect speed
+tabs 1; keys Return
+begin 'keyboard: plan after stage 3'
+expect plan
+until_true "stages 1 to 3 done" 5 links_are dddoo
+tabs 5; keys Return
+begin 'keyboard: trajectory'
+expect trajectory
+for v in 0 0.05 0.1 0.15 0.2 0 0.012 0.049 0.11 0.196; do type_text "$v"; keys Tab; done
+tabs 1; keys Return
+begin 'keyboard: plan after stage 4'
+expect plan
+until_true "stages 1 to 4 done" 5 links_are ddddo
+tabs 6; keys Return
+begin 'keyboard: questions'
+expect questions
+tabs 1; keys Return
+begin 'keyboard: results'
+expect results
+for _ in $(seq 50); do rows=$(results_rows); [ "$rows" = 14 ] && break; sleep 0.1; done
+[ "$rows" = 14 ] || fail "the keyboard's run shows $rows rows, not fourteen"
+tabs 1; keys Return
+begin 'keyboard: заново, then Esc'
+expect title
+keys Escape
+wait_exit 'Esc on the title after the keyboard run'
+
 # A reports folder that is not there: the pupil hears of it once and the run goes on.
 "$program" --results-dir "$run_dir/missing" >"$shots/program.log" 2>&1 &
 app_pid=$!

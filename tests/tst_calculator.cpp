@@ -284,8 +284,8 @@ private slots:
         QCOMPARE(calcForm->Memo1->text(), QStringLiteral("192"));
     }
 
-    // Editing and moving keys edit the display as in any box, whatever text X11 gives them; Enter and
-    // Esc type nothing and leave the calculator open.
+    // Editing and moving keys edit the display as in any box, whatever text X11 gives them; Enter types
+    // nothing and leaves the calculator open, Esc types nothing and closes it, as its close button does.
     void keyboardEditingKeys_data()
     {
         QTest::addColumn<int>("key");
@@ -304,6 +304,11 @@ private slots:
         calcForm->Memo1->setText(QStringLiteral("12,5"));
         calcForm->Memo1->setCursorPosition(2);
         SendKey(calcForm->Memo1, Qt::Key(key), text);
+        if (key == Qt::Key_Escape) {
+            QVERIFY(!calcForm->isVisible());
+            QCOMPARE(calcForm->Memo1->text(), QStringLiteral("12,5"));
+            return;
+        }
         QVERIFY(calcForm->isVisible());
         Type(calcForm->Memo1, QStringLiteral("7"));
         QCOMPARE(calcForm->Memo1->text(), after);

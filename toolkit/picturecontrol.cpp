@@ -1,7 +1,11 @@
 #include "toolkit/picturecontrol.h"
 
+#include "toolkit/focusframe.h"
 #include "toolkit/pictures.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -118,4 +122,85 @@ void PictureControl::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
     if (self)
         emit mouseUp(event->button(), pos);
+}
+
+void PictureControl::setButton(const QString &name, const QString &description)
+{
+    role_ = Role::Button;
+    setAccessibleName(name);
+    setAccessibleDescription(description);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PictureControl::setSlider(const QString &name, int minimum, int maximum)
+{
+    role_ = Role::Slider;
+    sliderMin_ = minimum;
+    sliderMax_ = maximum;
+    setAccessibleName(name);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PictureControl::setSliderValue(int value, const QString &text)
+{
+    if (value == sliderValue_ && text == sliderText_)
+        return;
+    sliderValue_ = value;
+    sliderText_ = text;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void PictureControl::setTabStop(bool on)
+{
+    if (!on && hasFocus())
+        clearFocus();
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void PictureControl::press()
+{
+    if (role_ == Role::Button && FocusFrame::PressReaches(this))
+        emit clicked();
+}
+
+void PictureControl::keyPressEvent(QKeyEvent *event)
+{
+    if (role_ == Role::Button && FocusFrame::IsPressKey(event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            press();
+        return;
+    }
+    if (role_ == Role::Slider) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            event->accept();
+            emit keyDown(event->key());
+            return;
+        default:
+            break;
+        }
+    }
+    QPointer<PictureControl> self(this);
+    emit keyDown(event->key());
+    if (self)
+        QWidget::keyPressEvent(event);
+}
+
+void PictureControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    FocusFrame::ControlFocusIn(this, event->reason());
+}
+
+void PictureControl::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    FocusFrame::ControlFocusOut(this);
 }

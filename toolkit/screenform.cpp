@@ -1,6 +1,8 @@
 #include "toolkit/screenform.h"
 
 #include "core/keychars.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/focusframe.h"
 #include "toolkit/fonts.h"
 #include "toolkit/nativewindow.h"
 #include "toolkit/pauses.h"
@@ -113,6 +115,8 @@ ScreenForm::ScreenForm(const Options &options, QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(ScreenFont());
+    setProperty(FocusFrame::ColourProperty(), options_.focusColor);
+    InstallAccessibility();
     resize(options_.clientSize / 2); // created smaller; the show handler sets the real size
 }
 
@@ -120,6 +124,9 @@ void ScreenForm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         FormShow();
+        // Every showing starts afresh, unless the show handler has placed the focus on the screen.
+        if (focusWidget() != this)
+            giveFirstFocus(true);
         setFixedSize(options_.clientSize);
         centreOnDisplay();
         if (windowTitle().isEmpty())
@@ -141,6 +148,36 @@ void ScreenForm::hideEvent(QHideEvent *event)
         FormHide();
         emit hidden();
     }
+}
+
+void ScreenForm::setTabRound(std::initializer_list<QWidget *> controls)
+{
+    // The screen takes part while the order is set, so the round starts right after it: Qt leaves the
+    // order alone when a control already follows the previous one round the end of the chain.
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = this;
+    for (QWidget *w : controls) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    setFocusPolicy(own);
+}
+
+void ScreenForm::giveFirstFocus(bool afresh)
+{
+    if (!afresh && focusWidget())
+        return;
+    // The first entry field takes the focus, as the screens were designed; a screen without one keeps
+    // it itself, so no button is pressed by an Enter before Tab has chosen it.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (qobject_cast<QLineEdit *>(w) && w->window() == this && !w->isHidden() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenForm::centreOnDisplay()
@@ -277,6 +314,14 @@ void ScreenForm::paintEvent(QPaintEvent *event)
 
 void ScreenForm::keyPressEvent(QKeyEvent *event)
 {
+    // With key preview, a key that a focused control left alone comes up here after the preview has
+    // already seen it.
+    if (options_.keyPreview) {
+        if (QWidget *f = focusWidget(); f && f != this && isAncestorOf(f)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+    }
     QChar c = event->text().isEmpty() ? QChar() : event->text().at(0);
     if (event->key() == Qt::Key_Escape)
         c = kEscapeChar;
@@ -288,6 +333,9 @@ void ScreenForm::keyPressEvent(QKeyEvent *event)
 bool ScreenForm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
+        // Before Qt gives the focus to the first control that takes it: a window whose focused
+        // control has gone (hidden) would otherwise wake with a button chosen for Enter.
+        giveFirstFocus(false);
         if (isVisible() && !ApplicationTerminating()) {
             ScreenForm *top = TopScreen();
             if (top && top != this) {

@@ -4,6 +4,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/colours.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -12,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 
 // Client size of every full screen.
 inline constexpr int screenWidth = 800;
@@ -34,6 +36,7 @@ public:
         bool centred = true;      // centred on the display when shown, else placed at `position`
         QPoint position;
         QString caption;
+        QColor focusColor = clr::yellow; // the keyboard's focus frame
     };
 
     explicit ScreenForm(const Options &options, QWidget *parent = nullptr);
@@ -50,9 +53,15 @@ public:
     // Brings the program's visible screens back from minimised and the one on top to the front (a
     // second start of the program asks for this).
     static void BringProgramToFront();
+    // Tab's round through the screen's controls, in this order from the screen itself.
+    void setTabRound(std::initializer_list<QWidget *> controls);
 
     // Asks for a repaint of the whole screen; the screen's paint handler then runs in full.
     void Repaint();
+
+    // What screen readers call the window: a window, or a dialog for the small modal ones.
+    QAccessible::Role accessibleRole() const { return accessibleRole_; }
+    void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
 
     void setMainWindow(bool main) { mainWindow_ = main; }
     bool isMainWindow() const { return mainWindow_; }
@@ -92,7 +101,9 @@ private:
     friend class ScreenActivation;
     void centreOnDisplay();
     Options options_;
+    void giveFirstFocus(bool afresh);
     bool mainWindow_ = false;
+    QAccessible::Role accessibleRole_ = QAccessible::Window;
     int modalDepth_ = 0;
     QImage overlay_;
     QImage transient_;

@@ -1,6 +1,10 @@
 #include "toolkit/textlabel.h"
 
+#include "toolkit/focusframe.h"
+
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -76,4 +80,42 @@ void TextLabel::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QLabel::mouseReleaseEvent(event);
+}
+
+void TextLabel::setLink(const QString &description)
+{
+    link_ = true;
+    setAccessibleDescription(description);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TextLabel::press()
+{
+    if (link_ && FocusFrame::PressReaches(this))
+        emit clicked();
+}
+
+void TextLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (link_ && FocusFrame::IsPressKey(event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            press();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TextLabel::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    if (link_)
+        FocusFrame::ControlFocusIn(this, event->reason());
+}
+
+void TextLabel::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    if (link_)
+        FocusFrame::ControlFocusOut(this);
 }

@@ -11,11 +11,13 @@
 #include "toolkit/decimalkeyfilter.h"
 #include "toolkit/fonts.h"
 #include "toolkit/formtimer.h"
+#include "toolkit/paintedtext.h"
 #include "toolkit/pauses.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 ScreenSlot<TstolForm> stolForm;
 
@@ -124,6 +126,10 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     connect(lotokImage, &PictureControl::mouseMove, this,
             [this](Qt::MouseButtons, QPoint pos) { lotokImageMouseMove(pos); });
     connect(lotokImage, &PictureControl::mouseUp, this, &TstolForm::lotokImageMouseUp);
+    // Its value is the height of fall in millimetres, 2 px to the millimetre.
+    lotokImage->setSlider(QStringLiteral(u"лоток с шариком: высота над столом"), 0,
+                          (launch::kChuteTopMax - launch::kChuteTopMin) / 2);
+    connect(lotokImage, &PictureControl::keyDown, this, &TstolForm::lotokImageKeyDown);
     vlinImage = Holder(this, 30, 10, 30, 500, false);
     glinImage = Holder(this, 200, 510, 512, 30, false);
     f1Image = Holder(this, 456, 136, 106, 35, false);
@@ -159,6 +165,10 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     puskButton->hide();
     connect(puskButton, &QPushButton::clicked, this, &TstolForm::puskButtonClick);
     setTabOrder(Edit1, puskButton);
+    // After the entry and the launch button, the rest in reading order.
+    setTabRound({Edit1, puskButton, lotokImage, Label1, Image1});
+    Label2->setAccessibleDescription(QStringLiteral(u"число пусков"));
+    tellChuteHeight();
 
     Timer1 = new FormTimer(this, 50, true);
     connect(Timer1, &FormTimer::timeout, this, &TstolForm::Timer1Timer);
@@ -182,6 +192,55 @@ void TstolForm::FormShow()
         lotokImage->copyPictureFrom(*Form3->lotokImage);
         sharImage->copyPictureFrom(*Form3->sharImage);
     }
+    describeStage();
+}
+
+void TstolForm::describeStage()
+{
+    const int stage = labState.etapCount;
+    setAccessibleName(stage == 2 ? QStringLiteral(u"Этап 2: пуски шарика") : QStringLiteral(u"Этап 1: установка лотка"));
+    Edit1->setAccessibleName(stage == 2 ? QStringLiteral(u"средняя дальность полета, м")
+                                        : QStringLiteral(u"время падения шарика, с"));
+    // The chute moves in stage 1 only; then it is no stop of Tab's round.
+    lotokImage->setTabStop(stage == 1);
+
+    // The lines the painting shows in this stage, at their places.
+    QList<PaintedText::Line> lines;
+    if (stage == 1) {
+        for (int i = 0; i < Memo1.size(); ++i)
+            if (const int d = StageOneOffset(i); d >= 0)
+                lines.append({300, 18 * i + d, Memo1.at(i)});
+    } else if (stage == 2) {
+        for (int i = 0; i < Memo2.size(); ++i)
+            lines.append({300, 18 * i + StageTwoOffset(i), Memo2.at(i)});
+        QStringList heads;
+        for (int i = 1; i <= 10; ++i)
+            heads << QStringLiteral(u"L%1,м").arg(i);
+        heads << QStringLiteral(u"Lср,м");
+        lines.append({285, 182, QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "))});
+    }
+    lines.removeIf([](const PaintedText::Line &l) { return l.text.trimmed().isEmpty(); });
+    if (texts_.isEmpty()) {
+        // Made once, as many as the longer stage needs.
+        QList<PaintedText::Line> places;
+        for (int i = 0; i < Memo1.size(); ++i)
+            places.append({300, 0, QStringLiteral("-")});
+        texts_ = PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 14), places);
+    }
+    for (int i = 0; i < texts_.size(); ++i) {
+        const bool used = i < lines.size();
+        if (used) {
+            texts_[i]->move(lines.at(i).left, lines.at(i).top);
+            texts_[i]->setText(lines.at(i).text);
+        }
+        texts_[i]->setVisible(used);
+    }
+}
+
+void TstolForm::tellChuteHeight()
+{
+    const int mm = int(std::lround(launch::FallHeightMetres(chuteTop()) * 1000));
+    lotokImage->setSliderValue(mm, QStringLiteral(u"%1 мм").arg(mm));
 }
 
 void TstolForm::FormPaint(Canvas &c)
@@ -249,6 +308,22 @@ void TstolForm::lotokImageMouseUp(Qt::MouseButton, QPoint)
     dragActive_ = false;
 }
 
+void TstolForm::lotokImageKeyDown(int key)
+{
+    if (labState.etapCount != 1)
+        return;
+    // The chute's top edge: 2 px to the millimetre, up is higher.
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Up: step = -2; break;
+    case Qt::Key_Down: step = 2; break;
+    case Qt::Key_PageUp: step = -20; break;
+    case Qt::Key_PageDown: step = 20; break;
+    default: return;
+    }
+    setChuteTop(launch::ClampChuteTop(chuteTop() + step));
+}
+
 void TstolForm::setChuteTop(int top)
 {
     const int old = chuteTop();
@@ -261,6 +336,7 @@ void TstolForm::setChuteTop(int top)
     sharImage->move(launch::kBallLeft, top - 1);
     labState.fallHeight = launch::FallHeightMetres(top);
     Label2->move(kLabelLeft, top - kLabelAboveChute);
+    tellChuteHeight();
 }
 
 // ---------------------------------------------------------------- launches
@@ -401,6 +477,7 @@ void TstolForm::ResetForNewRun()
     Edit1->clear();
     Label2->move(kLabelLeft, launch::kChuteTopMax - kLabelAboveChute);
     Label2->setCaption(QStringLiteral("0"));
+    tellChuteHeight();
     puskButton->hide();
     f1Image->show();
     Label1->show();

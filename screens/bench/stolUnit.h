@@ -47,6 +47,8 @@ public:
     void lotokImageMouseDown(Qt::MouseButton button, QPoint pos);
     void lotokImageMouseMove(QPoint pos);
     void lotokImageMouseUp(Qt::MouseButton button, QPoint pos);
+    // Up and Down move the chute by 1 mm, Page Up and Page Down by 10 mm, as a drag would.
+    void lotokImageKeyDown(int key);
     void puskButtonClick();
     void Timer1Timer();
     void polet();
@@ -77,6 +79,9 @@ private:
     void putOnScreen(int left, int top, const QPixmap &picture, Drawing kind);
     // True when the run the animation began in is gone (reset) or the program is ending.
     bool animationCancelled(unsigned run) const;
+    // What screen readers are told of the stage: the window's and the entry's names, the texts.
+    void describeStage();
+    void tellChuteHeight();
 
     bool dragActive_ = false;
     int dragStartY_ = 0;
@@ -84,6 +89,7 @@ private:
     int flightY_ = 0;
     unsigned run_ = 0; // raised by every reset, so animations of an earlier run stop
     launch::LaunchRandom random_;
+    QList<class PaintedText *> texts_; // the instruction lines and the range table, for screen readers
 };
 
 extern ScreenSlot<TstolForm> stolForm;

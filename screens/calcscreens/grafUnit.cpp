@@ -8,6 +8,8 @@
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/decimalkeyfilter.h"
+#include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 
 #include <QLineEdit>
 
@@ -21,6 +23,17 @@ ScreenForm::Options ScreenOptions()
     o.alwaysOnTop = true;
     o.keyPreview = true;
     return o;
+}
+
+// Where instruction line i is painted: lines 0 to 5 on the right, the rest under the plot's middle.
+int LineLeft(int line)
+{
+    return line <= 5 ? 400 : 100;
+}
+
+int LineTop(int line)
+{
+    return 18 * line + (line <= 5 ? 60 : 200);
 }
 
 QStringList InstructionLines()
@@ -80,6 +93,21 @@ TgrafForm::TgrafForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     }
     for (int n = 1; n < kFields; ++n)
         setTabOrder(EditN(n), EditN(n + 1));
+    // Then the calculator link and "далее", in reading order.
+    setTabRound({EditN(1), EditN(2), EditN(3), EditN(4), EditN(5), EditN(6), EditN(7), EditN(8), EditN(9),
+                 EditN(10), Label1, Image1});
+
+    setAccessibleName(QStringLiteral(u"Этап 4: траектория"));
+    static const char16_t *const instants[] = {u"0", u"0,05", u"0,1", u"0,15", u"0,2"};
+    for (int n = 1; n <= kFields; ++n) {
+        const QString axis = n <= 5 ? QStringLiteral("X") : QStringLiteral("Y");
+        EditN(n)->setAccessibleName(QStringLiteral(u"%1 при t = %2 с").arg(axis, QString::fromUtf16(instants[(n - 1) % 5])));
+        EditN(n)->setAccessibleDescription(n <= 5 ? QStringLiteral(u"координата x, м") : QStringLiteral(u"координата y, м"));
+    }
+    QList<PaintedText::Line> lines;
+    for (int i = 0; i < Memo1.size(); ++i)
+        lines.append({LineLeft(i), LineTop(i), Memo1.at(i)});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 14), lines);
 }
 
 void TgrafForm::FormPaint(Canvas &c)
@@ -92,12 +120,8 @@ void TgrafForm::FormPaint(Canvas &c)
     c.setFont(QStringLiteral("Times New Roman"), 14, clr::yellow);
     c.textOut(615, 30, kXName);
     c.textOut(40, 575, kYName);
-    for (int i = 0; i < Memo1.size(); ++i) {
-        if (i <= 5)
-            c.textOut(400, 18 * i + 60, Memo1.at(i));
-        else
-            c.textOut(100, 18 * i + 200, Memo1.at(i));
-    }
+    for (int i = 0; i < Memo1.size(); ++i)
+        c.textOut(LineLeft(i), LineTop(i), Memo1.at(i));
     DrawEntryTable(c);
 
     // The example trajectory: the same in every run, whatever the pupil's numbers.

@@ -7,6 +7,8 @@
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/decimalkeyfilter.h"
+#include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 
 #include <QLineEdit>
 
@@ -20,6 +22,11 @@ ScreenForm::Options ScreenOptions()
     o.alwaysOnTop = true;
     o.keyPreview = true;
     return o;
+}
+
+int LineTop(int line)
+{
+    return 18 * line + (line < 5 ? 30 : 90);
 }
 
 QStringList InstructionLines()
@@ -54,6 +61,15 @@ TskorForm::TskorForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(456, 240, 49, 21);
     DecimalKeyFilterAttachment::AttachTo(Edit1);
+
+    // Reading order: the entry, the calculator link, "далее".
+    setTabRound({Edit1, Label1, Image1});
+    setAccessibleName(QStringLiteral(u"Этап 3: начальная скорость"));
+    Edit1->setAccessibleName(QStringLiteral(u"средний модуль начальной скорости, м/с"));
+    QList<PaintedText::Line> lines;
+    for (int i = 0; i < Memo1.size(); ++i)
+        lines.append({300, LineTop(i), Memo1.at(i)});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 14), lines);
 }
 
 void TskorForm::FormShow()
@@ -67,7 +83,7 @@ void TskorForm::FormPaint(Canvas &c)
     PaintScreenFrame::BorderStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 14, clr::yellow);
     for (int i = 0; i < Memo1.size(); ++i)
-        c.textOut(300, 18 * i + (i < 5 ? 30 : 90), Memo1.at(i));
+        c.textOut(300, LineTop(i), Memo1.at(i));
     c.setPen(clr::yellow);
     c.rectangle(390, 275, 572, 303);
 }

@@ -28,6 +28,7 @@ ScreenForm::Options CalcOptions()
     o.centred = false;
     o.position = QPoint(232, 116);
     o.alwaysOnTop = true; // above the always-on-top screen that opened it
+    o.focusColor = clr::navy; // on the light face of the keys
     return o;
 }
 
@@ -59,6 +60,23 @@ protected:
 constexpr const char16_t *kDigitOf[TcalcForm::kKeys] = {u"7", u"8", u"9", nullptr, nullptr, u"4", u"5",
                                                         u"6", nullptr, nullptr, u"1", u"2", u"3", nullptr,
                                                         nullptr, u"0", nullptr, nullptr, nullptr, nullptr};
+
+// What each key is called, by its face, and what the less obvious ones do.
+struct KeyWords
+{
+    const char16_t *name;
+    const char16_t *description;
+};
+constexpr KeyWords kKeyWords[TcalcForm::kKeys] = {
+    {u"7", nullptr}, {u"8", nullptr}, {u"9", nullptr},
+    {u"Bk", u"стереть последнюю цифру"}, {u"CE", u"сброс"},
+    {u"4", nullptr}, {u"5", nullptr}, {u"6", nullptr},
+    {u"√", u"квадратный корень"}, {u"1/x", u"обратное число: единица, деленная на число"},
+    {u"1", nullptr}, {u"2", nullptr}, {u"3", nullptr},
+    {u"+", u"сложение"}, {u"−", u"вычитание"},
+    {u"0", nullptr}, {u",", u"десятичная запятая"}, {u"=", u"равно"},
+    {u"×", u"умножение"}, {u":", u"деление"},
+};
 
 } // namespace
 
@@ -167,6 +185,8 @@ TcalcForm::TcalcForm() : ScreenForm(CalcOptions())
         key->setTransparent(true);
         keys[size_t(i)] = key;
         shownFaces_[size_t(i)] = i;
+        key->setButton(QString::fromUtf16(kKeyWords[i].name),
+                       kKeyWords[i].description ? QString::fromUtf16(kKeyWords[i].description) : QString());
         connect(key, &PictureControl::mouseDown, this,
                 [this, at, i](Qt::MouseButton, QPoint) { CalcDrawKey(at.x(), at.y(), kKeys + i); });
         connect(key, &PictureControl::mouseUp, this,
@@ -190,6 +210,10 @@ TcalcForm::TcalcForm() : ScreenForm(CalcOptions())
     connect(Image_rav, &PictureControl::clicked, this, &TcalcForm::Image_ravClick);
     connect(Image_um, &PictureControl::clicked, this, &TcalcForm::Image_umClick);
     connect(Image_del, &PictureControl::clicked, this, &TcalcForm::Image_delClick);
+
+    setAccessibleName(QStringLiteral(u"Калькулятор"));
+    setAccessibleRole(QAccessible::Dialog);
+    Memo1->setAccessibleName(QStringLiteral(u"индикатор"));
 
     CalcRegisters::Hooks hooks;
     hooks.beep = [this] { beep(); };
@@ -230,6 +254,15 @@ void TcalcForm::FormPaint(Canvas &canvas)
     for (int i = 0; i < kKeys; ++i) {
         const QPoint at = KeyPlace(i);
         canvas.drawTransparent(at.x(), at.y(), ImageList1[size_t(shownFaces_[size_t(i)])]);
+    }
+}
+
+void TcalcForm::FormKeyPress(QChar &key)
+{
+    // Esc closes the window, as its close button does; every other key goes on to the display box.
+    if (key.unicode() == 27) {
+        key = QChar();
+        CloseScreen();
     }
 }
 

@@ -79,6 +79,7 @@ protected:
     void FormShow() override;
     void FormHide() override;
     void FormPaint(Canvas &canvas) override;
+    void FormKeyPress(QChar &key) override;
 
 private:
     // Runs a key's rule on the registers: the box's text goes in (the keyboard may have edited it),

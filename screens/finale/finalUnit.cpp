@@ -4,6 +4,8 @@
 #include "core/ledger.h"
 #include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
+#include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 #include "toolkit/pauses.h"
 
 #include <QPainter>
@@ -23,6 +25,10 @@ ScreenForm::Options FinalOptions()
 }
 
 const QString kFace = QStringLiteral("Times New Roman");
+const QString kHeading = QStringLiteral(u"Лабораторная работа завершена.");
+const QString kSubheading = QStringLiteral(u"Сверьте ваши расчеты с истинными размерами:");
+const QString kColumns[4] = {QStringLiteral(u"измеряемая величина"), QStringLiteral(u"размер"),
+                             QStringLiteral(u"+/- погрешность"), QStringLiteral(u"ваши расчеты")};
 } // namespace
 
 TfinalForm::TfinalForm() : ScreenForm(FinalOptions())
@@ -41,6 +47,11 @@ TfinalForm::TfinalForm() : ScreenForm(FinalOptions())
     connect(Image3, &PictureControl::clicked, this, &TfinalForm::Image3Click);
     Image4 = MakeNavButton(this, NavWord::Zanovo, 688, 24);
     connect(Image4, &PictureControl::clicked, this, &TfinalForm::Image4Click);
+
+    setAccessibleName(QStringLiteral(u"Результаты"));
+    PaintedText::AddLines(this, MakeFont(kFace, 26), {{260, 80, kHeading}});
+    PaintedText::AddLines(this, MakeFont(kFace, 14),
+                          {{260, 130, kSubheading}, {100, 171, QStringList(std::begin(kColumns), std::end(kColumns)).join(QStringLiteral("; "))}});
 
     Timer1 = new FormTimer(this, kTimerMs, false);
     connect(Timer1, &FormTimer::timeout, this, &TfinalForm::Timer1Timer);
@@ -114,6 +125,8 @@ void TfinalForm::FormDestroy()
 void TfinalForm::FormShow()
 {
     ResumeBounce();
+    // The ledger changes only while the screen is hidden, in the stages before it.
+    describeTable();
     if (labState.etapCount >= kCompleteRunStages && resultsLedger.count() >= kCompleteRunLines)
         emit completeRunShown();
     if (!pendingMessage_.isEmpty())
@@ -131,6 +144,28 @@ void TfinalForm::ShowReportMessage(const QString &text)
     ShowErr(message);
 }
 
+void TfinalForm::describeTable()
+{
+    // The rows the painting shows with any text, each read as its four cells.
+    QStringList rows;
+    const int n = resultsLedger.count();
+    for (int i = 0; 4 * i < n; ++i) {
+        QStringList cells;
+        for (int k = 0; k < 4; ++k)
+            cells << resultsLedger.line(4 * i + k);
+        rows << cells.join(QStringLiteral("; "));
+    }
+    while (rowTexts_.size() < rows.size()) {
+        const int i = int(rowTexts_.size());
+        auto *row = PaintedText::AddLines(this, MakeFont(kFace, 14), {{95, kFirstRowTop + kRowPitch * i, QStringLiteral("-")}}).first();
+        rowTexts_ << row;
+    }
+    for (int i = 0; i < rowTexts_.size(); ++i) {
+        rowTexts_[i]->setText(i < rows.size() ? rows.at(i) : QString());
+        rowTexts_[i]->setVisible(i < rows.size());
+    }
+}
+
 void TfinalForm::FormPaint(Canvas &c)
 {
     // Texts are laid out only where the repaint reaches: the bounce repaints its column every 80 ms,
@@ -143,9 +178,9 @@ void TfinalForm::FormPaint(Canvas &c)
     PaintScreenFrame::BackgroundStep(c);
     if (headings) {
         c.setFont(kFace, 26, clr::yellow);
-        c.textOut(260, 80, QStringLiteral(u"Лабораторная работа завершена."));
+        c.textOut(260, 80, kHeading);
         c.setFontSize(14);
-        c.textOut(260, 130, QStringLiteral(u"Сверьте ваши расчеты с истинными размерами:"));
+        c.textOut(260, 130, kSubheading);
     }
     c.draw(kBoyLeft, kBoyTop, Image1->drawable());
     PaintScreenFrame::BorderStep(c);
@@ -159,10 +194,10 @@ void TfinalForm::FormPaint(Canvas &c)
     c.rectangle(570, 170, 740, 490);
 
     c.setFont(kFace, 14, clr::yellow);
-    c.textOut(100, 171, QStringLiteral(u"измеряемая величина"));
-    c.textOut(345, 171, QStringLiteral(u"размер"));
-    c.textOut(432, 171, QStringLiteral(u"+/- погрешность"));
-    c.textOut(575, 171, QStringLiteral(u"ваши расчеты"));
+    c.textOut(100, 171, kColumns[0]);
+    c.textOut(345, 171, kColumns[1]);
+    c.textOut(432, 171, kColumns[2]);
+    c.textOut(575, 171, kColumns[3]);
 
     // Rows 0 .. N/4: a ledger of whole groups ends on a row of missing lines, which shows nothing, and a
     // group cut short shows its missing cells blank. Rows that start below the window cannot show.

@@ -9,6 +9,9 @@
 #include "toolkit/screenslot.h"
 
 #include <QImage>
+#include <QList>
+
+class PaintedText;
 
 class TfinalForm : public ScreenForm
 {
@@ -61,6 +64,9 @@ protected:
     void FormPaint(Canvas &canvas) override;
 
 private:
+    // The table's rows for screen readers, one text a row, as the ledger holds them now.
+    void describeTable();
+    QList<PaintedText *> rowTexts_;
     void FormCreate();
     void FormDestroy();
     void PutColumnOnScreen();

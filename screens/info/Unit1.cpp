@@ -4,11 +4,18 @@
 #include "screens/info/Unit2.h"
 #include "screens/shell/frame.h"
 #include "screens/shell/programtitle.h"
+#include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 #include "toolkit/pauses.h"
 
 ScreenSlot<TForm1> Form1;
 
 namespace {
+const QString kTopicLabel = QStringLiteral(u"Тема:");
+const QString kTopic1 = QStringLiteral(u"\" Изучение движения тела,");
+const QString kTopic2 = QStringLiteral(u"  брошенного горизонтально\".");
+const QString kTeacher = QStringLiteral(u"учитель Ундрин Е.П.");
+
 ScreenForm::Options TitleOptions()
 {
     ScreenForm::Options o;
@@ -81,6 +88,15 @@ TForm1::TForm1() : ScreenForm(TitleOptions())
     stripLayer_ = new StripLayer(this);
     stripLayer_->setGeometry(kStripLeft, kStripTop, kStripWidth, kStripHeight);
 
+    // Tab meets the buttons in reading order: "выход" at the top, "далее" at the bottom.
+    setTabRound({Image2, Image1});
+    setAccessibleName(ProgramTitle());
+    const QString face = QStringLiteral("Times New Roman");
+    PaintedText::AddLines(this, MakeFont(face, 36), {{100, 100, ProgramTitle()}});
+    PaintedText::AddLines(this, MakeFont(face, 24), {{100, 180, kTopicLabel}});
+    PaintedText::AddLines(this, MakeFont(face, 36), {{100, 240, kTopic1}, {100, 280, kTopic2}});
+    PaintedText::AddLines(this, MakeFont(face, 20), {{450, 440, kTeacher}});
+
     Timer1 = new FormTimer(this, 500, false);
     connect(Timer1, &FormTimer::timeout, this, &TForm1::Timer1Timer);
 }
@@ -96,12 +112,12 @@ void TForm1::FormPaint(Canvas &c)
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
     c.textOut(100, 100, QStringLiteral(u"Лабораторная работа №2"));
     c.setFont(QStringLiteral("Times New Roman"), 24, clr::white);
-    c.textOut(100, 180, QStringLiteral(u"Тема:"));
+    c.textOut(100, 180, kTopicLabel);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::aqua);
-    c.textOut(100, 240, QStringLiteral(u"\" Изучение движения тела,"));
-    c.textOut(100, 280, QStringLiteral(u"  брошенного горизонтально\"."));
+    c.textOut(100, 240, kTopic1);
+    c.textOut(100, 280, kTopic2);
     c.setFont(QStringLiteral("Times New Roman"), 20, clr::yellow);
-    c.textOut(450, 440, QStringLiteral(u"учитель Ундрин Е.П."));
+    c.textOut(450, 440, kTeacher);
     PaintScreenFrame::BorderStep(c);
 }
 

@@ -4,6 +4,7 @@
 #include "screens/info/Unit2.h"
 #include "screens/shell/frame.h"
 #include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 
 #include <QApplication>
 
@@ -25,6 +26,8 @@ PictureControl *Picture(QWidget *parent, int left, int top, const char *asset, b
     pic->setPictureFile(QString::fromLatin1(asset));
     return pic;
 }
+
+const QString kHeading = QStringLiteral(u"Оборудование:");
 
 TextLabel *ListLabel(QWidget *parent, int top)
 {
@@ -54,6 +57,9 @@ TForm3::TForm3() : ScreenForm(EquipmentOptions())
     glinImage = Picture(this, 128, 520, "eq_glin.png", false);
     penalImage = Picture(this, 536, 480, "eq_penal.png", true);
     Label7 = ListLabel(this, 360);
+
+    setAccessibleName(QStringLiteral(u"Оборудование"));
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 36), {{100, 100, kHeading}});
 }
 
 void TForm3::FormShow()
@@ -71,7 +77,7 @@ void TForm3::FormPaint(Canvas &c)
 {
     PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
-    c.textOut(100, 100, QStringLiteral(u"Оборудование:"));
+    c.textOut(100, 100, kHeading);
     PaintScreenFrame::BorderStep(c);
 }
 

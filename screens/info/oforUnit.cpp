@@ -3,6 +3,8 @@
 #include "screens/info/Unit3.h"
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
+#include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 
 #include <QApplication>
 
@@ -16,6 +18,9 @@ ScreenForm::Options OforOptions()
     o.alwaysOnTop = true;
     return o;
 }
+
+const QString kHeading = QStringLiteral(u"Оформление работы :");
+constexpr int kFirstLineTop = 170, kLinePitch = 20;
 
 QStringList ReportLines()
 {
@@ -49,17 +54,25 @@ ToforForm::ToforForm() : ScreenForm(OforOptions()), Memo1(ReportLines())
     connect(Image1, &PictureControl::clicked, this, &ToforForm::Image1Click);
     Image2 = MakeNavButton(this, NavWord::Dalee, 688, 536);
     connect(Image2, &PictureControl::clicked, this, &ToforForm::Image2Click);
+
+    setAccessibleName(QStringLiteral(u"Оформление работы"));
+    QList<PaintedText::Line> lines{{100, 100, kHeading}};
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 36), lines);
+    lines.clear();
+    for (int i = 0; i < Memo1.size(); ++i)
+        lines.append({220, kFirstLineTop + kLinePitch * i, Memo1.at(i)});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 16), lines);
 }
 
 void ToforForm::FormPaint(Canvas &c)
 {
     PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
-    c.textOut(100, 100, QStringLiteral(u"Оформление работы :"));
+    c.textOut(100, 100, kHeading);
     PaintScreenFrame::BorderStep(c);
     c.setFontSize(16);
     for (int i = 0; i < Memo1.size(); ++i)
-        c.textOut(220, 170 + 20 * i, Memo1.at(i));
+        c.textOut(220, kFirstLineTop + kLinePitch * i, Memo1.at(i));
 }
 
 void ToforForm::Image1Click()

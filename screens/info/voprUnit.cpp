@@ -2,6 +2,8 @@
 
 #include "screens/finale/finalUnit.h"
 #include "screens/shell/frame.h"
+#include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 
 ScreenSlot<TvoprForm> voprForm;
 
@@ -13,6 +15,8 @@ ScreenForm::Options VoprOptions()
     o.formColor = clr::navy;
     return o;
 }
+
+constexpr int kFirstLineTop = 30, kLinePitch = 35;
 
 QStringList QuestionLines()
 {
@@ -37,6 +41,12 @@ TvoprForm::TvoprForm() : ScreenForm(VoprOptions()), Memo1(QuestionLines())
     connect(Image1, &PictureControl::clicked, this, &TvoprForm::Image1Click);
     Image2 = new PictureControl(this, 16, 192, 184, 374);
     Image2->setPictureFile(QStringLiteral("vopr_man.png"));
+
+    setAccessibleName(QStringLiteral(u"Этап 5: контрольные вопросы"));
+    QList<PaintedText::Line> lines;
+    for (int i = 0; i < Memo1.size(); ++i)
+        lines.append({220, kFirstLineTop + kLinePitch * i, Memo1.at(i)});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 20), lines);
 }
 
 void TvoprForm::FormPaint(Canvas &c)
@@ -44,7 +54,7 @@ void TvoprForm::FormPaint(Canvas &c)
     PaintScreenFrame::BorderStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 20, clr::yellow);
     for (int i = 0; i < Memo1.size(); ++i)
-        c.textOut(220, 30 + 35 * i, Memo1.at(i));
+        c.textOut(220, kFirstLineTop + kLinePitch * i, Memo1.at(i));
 }
 
 void TvoprForm::Image1Click()

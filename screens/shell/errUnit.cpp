@@ -29,11 +29,23 @@ TerrForm::TerrForm() : ScreenForm(ErrOptions())
 
     Image2 = MakeNavButton(this, NavWord::Dalee, 56, 248);
     connect(Image2, &PictureControl::clicked, this, &TerrForm::Image2Click);
+
+    setAccessibleName(QStringLiteral(u"Сообщение"));
+    setAccessibleRole(QAccessible::Dialog);
 }
 
 void TerrForm::Image2Click()
 {
     CloseScreen();
+}
+
+void TerrForm::FormKeyPress(QChar &key)
+{
+    // Enter, Space and Esc close the window, as its "далее" does.
+    if (key.unicode() == 13 || key.unicode() == 32 || key.unicode() == 27) {
+        key = QChar();
+        Image2Click();
+    }
 }
 
 void TerrForm::FormPaint(Canvas &canvas)
@@ -44,5 +56,6 @@ void TerrForm::FormPaint(Canvas &canvas)
 void ShowErr(const QString &text)
 {
     errForm->Label1->setCaption(text);
+    errForm->setAccessibleDescription(text);
     errForm->ShowModal();
 }

@@ -20,6 +20,7 @@ public:
 
 protected:
     void FormPaint(Canvas &canvas) override;
+    void FormKeyPress(QChar &key) override;
 };
 
 extern ScreenSlot<TerrForm> errForm;

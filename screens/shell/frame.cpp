@@ -69,6 +69,7 @@ TextLabel *MakeCalculatorLink(QWidget *parent, int left, int top, bool opaque)
     if (opaque)
         link->setBackground(clr::navy);
     link->setHandCursor(true);
+    link->setLink(QStringLiteral(u"открывает калькулятор"));
     return link;
 }
 
@@ -83,11 +84,23 @@ QImage NavButtonPicture(NavWord word)
     return QImage();
 }
 
+QString NavButtonText(NavWord word)
+{
+    switch (word) {
+    case NavWord::Dalee: return QStringLiteral(u"далее");
+    case NavWord::Nazad: return QStringLiteral(u"назад");
+    case NavWord::Vyhod: return QStringLiteral(u"выход");
+    case NavWord::Zanovo: return QStringLiteral(u"заново");
+    }
+    return QString();
+}
+
 PictureControl *MakeNavButton(QWidget *parent, NavWord word, int left, int top)
 {
     auto *button = new PictureControl(parent, left, top, 99, 22);
     button->setTransparent(true);
     button->setPicture(NavButtonPicture(word));
     button->setHandCursor(true);
+    button->setButton(NavButtonText(word));
     return button;
 }

@@ -25,5 +25,8 @@ TextLabel *MakeCalculatorLink(QWidget *parent, int left, int top, bool opaque);
 
 enum class NavWord { Dalee, Nazad, Vyhod, Zanovo };
 QImage NavButtonPicture(NavWord word);
-// A picture button: the word's bitmap, transparent, with the hand cursor, at its place.
+// The word the button's picture shows.
+QString NavButtonText(NavWord word);
+// A picture button: the word's bitmap, transparent, with the hand cursor, at its place; for the
+// keyboard and screen readers a push button named by its word.
 PictureControl *MakeNavButton(QWidget *parent, NavWord word, int left, int top);

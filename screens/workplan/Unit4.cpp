@@ -7,6 +7,7 @@
 #include "screens/shell/frame.h"
 #include "screens/shell/runresettable.h"
 #include "toolkit/fonts.h"
+#include "toolkit/paintedtext.h"
 
 #include <QApplication>
 
@@ -18,11 +19,22 @@ ScreenForm::Options PlanOptions()
     ScreenForm::Options o;
     o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
     o.alwaysOnTop = true;
+    o.focusColor = clr::white; // the links' own frames are yellow
     return o;
 }
 
 const QString kOpenText = QStringLiteral(u"выполнить");
 const QString kDoneText = QStringLiteral(u"готово");
+const QString kHeading = QStringLiteral(u"План работы:");
+const QString kWarning = QStringLiteral(u"(Будьте внимательны! Работа выполняется по этапам.)");
+// What each stage's link is for, as a screen reader says it beside the link's own word.
+const char16_t *const kStageNames[TForm4::kStages] = {
+    u"этап 1: собрать установку",
+    u"этап 2: провести 10 пусков шарика и определить дальность полета",
+    u"этап 3: вычислить начальную скорость",
+    u"этап 4: построить траекторию движения",
+    u"этап 5: ответить на контрольные вопросы",
+};
 } // namespace
 
 TForm4::TForm4() : ScreenForm(PlanOptions())
@@ -40,6 +52,7 @@ TForm4::TForm4() : ScreenForm(PlanOptions())
     for (int n = 1; n <= kStages; ++n) {
         auto *link = new TextLabel(this, 632, linkTops[n - 1], kOpenText, linkFont, clr::lime);
         link->setHandCursor(true);
+        link->setLink(QString::fromUtf16(kStageNames[n - 1]));
         connect(link, &TextLabel::clicked, this, [this, n] { etapClick(n); });
         etap[size_t(n - 1)] = link;
     }
@@ -47,6 +60,7 @@ TForm4::TForm4() : ScreenForm(PlanOptions())
     startLabel = new TextLabel(this, 324, 494, QStringLiteral(u"начать сначала"),
                                MakeFont(QStringLiteral("MS Sans Serif"), 12, true), clr::lime);
     startLabel->setHandCursor(true);
+    startLabel->setLink();
     connect(startLabel, &TextLabel::clicked, this, &TForm4::startLabelClick);
 
     Label7 = new TextLabel(this, 56, 464,
@@ -56,6 +70,10 @@ TForm4::TForm4() : ScreenForm(PlanOptions())
 
     Image2 = MakeNavButton(this, NavWord::Dalee, 688, 536);
     connect(Image2, &PictureControl::clicked, this, &TForm4::Image2Click);
+
+    setAccessibleName(QStringLiteral(u"План работы"));
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 36), {{100, 100, kHeading}});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 20), {{100, 165, kWarning}});
 }
 
 void TForm4::FormShow()
@@ -72,9 +90,9 @@ void TForm4::FormPaint(Canvas &c)
 {
     PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
-    c.textOut(100, 100, QStringLiteral(u"План работы:"));
+    c.textOut(100, 100, kHeading);
     c.setFont(QStringLiteral("Times New Roman"), 20, clr::white);
-    c.textOut(100, 165, QStringLiteral(u"(Будьте внимательны! Работа выполняется по этапам.)"));
+    c.textOut(100, 165, kWarning);
     c.setPen(clr::yellow);
     // Frames around the five links; row 1, the first line of stage 2, has none.
     for (int i : {0, 2, 3, 4, 5})

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The program as a screen reader meets it: under Xvfb and a D-Bus session of its own, with Qt's AT-SPI
+# bridge on, tests/atspi_walk.py reads the accessible tree and presses "далее" through it.
+#   test_atspi_xvfb.sh PATH/TO/lab2 BUILD_DIR
+set -u
+program=$(readlink -f "$1")
+here=$(dirname "$(readlink -f "$0")")
+[ -x "$program" ] || { echo "FAIL: $program is missing"; exit 1; }
+for tool in Xvfb dbus-run-session; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"; exit 0; }
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] ||
+  { echo "SKIP: at-spi2-core is not installed (tools/install-deps.sh installs it)"; exit 0; }
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+  { echo "SKIP: python3-pyatspi is not installed (tools/install-deps.sh installs it)"; exit 0; }
+
+run_dir=$(mktemp -d)
+xvfb_pid=''
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$run_dir"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$run_dir/display" >"$run_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
+[ -s "$run_dir/display" ] || { echo "FAIL: Xvfb did not start"; cat "$run_dir/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n1 "$run_dir/display")
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$run_dir" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
+printf 'leak:%s\n' libdbus-1.so libfontconfig.so libxcb libX11.so libxkbcommon.so libglib-2.0.so >"$run_dir/lsan.supp"
+export LSAN_OPTIONS="suppressions=$run_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# The session bus starts the accessibility bus and its registry on demand.
+dbus-run-session -- bash -c '
+  "$1" >"$3/program.log" 2>&1 &
+  app=$!
+  timeout 60 /usr/bin/python3 "$2"
+  code=$?
+  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
+  if [ "$code" -ne 0 ] && [ "$code" -ne 77 ]; then echo "--- program output:"; tail -n 20 "$3/program.log"; fi
+  exit "$code"
+' bash "$program" "$here/atspi_walk.py" "$run_dir" 2>"$run_dir/dbus.log"
+code=$?
+case $code in
+  0) exit 0 ;;
+  77) exit 0 ;; # the walk has said SKIP and why
+  124) echo "FAIL: the AT-SPI walk did not finish within 60 s"; exit 1 ;;
+  *) [ -s "$run_dir/dbus.log" ] && { echo "--- D-Bus:"; tail -n 10 "$run_dir/dbus.log"; }; exit 1 ;;
+esac
