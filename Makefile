@@ -7,6 +7,8 @@ BUILD ?= build
 BUILD_RUN ?= build-run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# ON makes every compiler warning an error (CI sets it).
+WARNINGS_AS_ERRORS ?= OFF
 # Options for the program under `make run`, e.g. make run ARGS="--scale 2".
 ARGS ?=
 MAKEFLAGS += --no-print-directory
@@ -22,7 +24,7 @@ deps-run:
 	@bash tools/install-deps.sh run
 
 build: deps
-	@bash tools/build.sh $(BUILD) $(JOBS) $(CMAKE_FLAGS)
+	@bash tools/build.sh $(BUILD) $(JOBS) -DLAB2_WERROR=$(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `lab2 --class-table DIR`: the class table from every run's CSV file in a folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display scale: `lab2 --scale F` or `--scale fit`, and the setting Display/Scale, which draw
 // everything F times larger with the layout and the behaviour unchanged (Qt's global scale factor,
 // set before the application object exists). Self-contained, so it can join the program's options.

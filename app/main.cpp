@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Лабораторная работа №2: start-up of the program.
 #include "app/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program is told when it starts: its command line and its settings file. Settings are INI
 // files read from the whole computer's place (/etc/xdg/lab2/lab2.conf, or each folder of
 // XDG_CONFIG_DIRS) and the user's (~/.config/lab2/lab2.conf, or under XDG_CONFIG_HOME); the user's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's report and the class table as A4 PDF documents, drawn with QPdfWriter and QPainter.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's reports in the running program: when the results screen shows a complete run, the
 // run's record goes to the report writer; a failure comes back to the results screen as a message.
 #pragma once

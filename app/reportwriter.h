@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a completed run's PDF report and CSV file into the reports folder, off the interface thread
 // and within a bounded time. The interface hears back once per run: saved, or failed with a plain
 // Russian sentence for the message window.

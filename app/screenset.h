@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed set of twelve screens, each reached by its global name and destroyed at exit.
 #pragma once
 

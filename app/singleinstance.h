@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy of the program per user and display: a second start brings the running copy to the front
 // and ends. Used on a real window system only; offscreen starts (tests) are never hindered.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up and run, kept in the library so tests and benchmarks run the same code.
 #pragma once
 

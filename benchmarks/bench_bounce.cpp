@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finale bounce: the share of one core the program takes while the results screen is up with a complete
 // ledger and only its 80 ms bounce runs, from a real start-up; and the allocations one tick makes.
 // Runs offscreen unless a platform is set or a display is at hand.  bench_bounce [seconds]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle: the wake-ups per second and the share of one core the program takes while a static screen is up
 // and nothing moves (the goals, the work plan, the bench of stage 1 before the pupil touches it), from a
 // real start-up with the screens created on demand. A wake-up is a voluntary context switch of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Launches: ten launches of stage 2 in real time (the pusher, the 50 ms delay, the flight and the
 // bounce with their real pauses), measuring the processor time the process spends against the wall
 // time. The pauses must sleep, not spin. Runs offscreen unless a platform is set.

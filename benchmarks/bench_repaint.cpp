@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repaint: the time one full repaint of every screen takes (the screen's painting and its controls,
 // into the window's backing store), averaged over many repaints. Runs offscreen unless a platform is set.
 #include "app/screenset.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's report: how long the interface thread spends drawing a run's PDF and CSV before the
 // write goes to its own thread, and how long the class table of a room takes.
 //   bench_report [RUNS]

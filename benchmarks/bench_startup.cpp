@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the program's real start-up (the title created, its pictures loaded, painted once) beside
 // the fair reference (one window painting the background picture scaled once and one line of Liberation
 // Serif) and a bare 800x600 window, each run as its own process from this same executable, in

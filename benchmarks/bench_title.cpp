@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title strip: the share of one core the rolling-ball strip of the title screen takes while it runs, in
 // real time from a real start-up (getrusage, user + system time of the whole process), and how fast the
 // program ends when closed in the middle of it. Runs offscreen unless a platform is set or a display is at

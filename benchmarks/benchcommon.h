@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks share: the platform choice, quiet offscreen runs and the process's CPU time.
 #pragma once
 

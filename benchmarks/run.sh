@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark once and prints its figures.  run.sh BUILD_DIR
 set -u
 build=${1:-build}

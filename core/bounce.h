@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounce of the finale's ball: a cycle of 19 timer ticks in which the ball falls with growing speed,
 // squashes on the grass for three ticks and rises back to the top of the picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's register machine: the display text and the registers behind it, and the rules of
 // every key. No widgets here; the window wires the keys to it and shows what it reports.
 #pragma once

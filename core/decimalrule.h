@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key rule of every numeric entry box: digits and backspace pass, a typed comma or full stop becomes
 // the regional decimal separator and is accepted once per box, everything else is dropped.
 #pragma once

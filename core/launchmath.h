@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of the bench, free of widgets: where the chute may stand and what height it gives,
 // the random landing offsets, the ball's frames in flight and in the bounce, and the mean range.
 #pragma once

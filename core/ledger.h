@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results ledger: the ordered lines the stages leave, four per measured quantity (name with unit,
 // true value, permitted error, the pupil's own answer), and the one number format they use.
 #pragma once

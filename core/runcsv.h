@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's CSV file and the class table built from many of them. UTF-8 with a byte order mark and ';'
 // between fields, as spreadsheet programs under Russian regional settings (decimal comma) expect.
 // Qt Core only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record of one completed run as the teacher gets it: when, where and who, every quantity of the
 // results table with the pupil's answer and whether it lies within the permitted error, and the
 // pupil's trajectory points. Qt Core only.

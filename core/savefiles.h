@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting a set of files into a folder that may be a slow or failing network share: each file is
 // written to a hidden temporary file in the same folder and renamed when complete, never over an
 // existing file; on any fault nothing of the set is left behind. Qt Core only, no event loop needed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers behind the computing screens, free of widgets: the true initial speed, the coordinate
 // quantities of the trajectory, the example curve of the plot and the texts of its scales.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running program's accessible tree through AT-SPI, as a screen reader does, and presses
 # "далее" on the title through it. Exit 0: passed; 1: failed; 77: the accessibility bus is not usable.
 import sys

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a screen reader meets it: under Xvfb and a D-Bus session of its own, with Qt's AT-SPI
 # bridge on, tests/atspi_walk.py reads the accessible tree and presses "далее" through it.
 #   test_atspi_xvfb.sh PATH/TO/lab2 BUILD_DIR

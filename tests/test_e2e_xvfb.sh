@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end on a real window system: the program under Xvfb with the openbox window manager, walked
 # through a whole run by real mouse and keyboard events (xdotool) under the Russian regional settings.
 # Every step is checked on a screenshot; the screenshots of a failing run are kept in BUILD_DIR.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers include one way: app -> screens -> toolkit -> core, and the screen folders include one
 # another without a cycle. The core has no GUI header (its target links Qt Core alone, so the build
 # would refuse one as well).

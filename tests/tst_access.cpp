@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and screen readers: Tab's round, Enter and Space on buttons and links, the focus frame,
 // the chute's keys, the message window's and the calculator's keys, and what QAccessible tells.
 #include "core/labstate.h"

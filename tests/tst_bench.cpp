@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment bench: painting, chute placement, launches and what the pupil may do meanwhile, and
 // the completion of stages 1 and 2.
 #include "core/labstate.h"

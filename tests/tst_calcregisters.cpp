@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's register machine, key by key, without its window.
 #include "core/calcregisters.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computing screens: the initial speed (stage 3) and the trajectory (stage 4).
 #include "core/labstate.h"
 #include "core/ledger.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen calculator window: its picture keys, display box and error boxes.
 #include "core/calcregisters.h"
 #include "screens/calculator/calcUnit.h"

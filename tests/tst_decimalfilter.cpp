@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key filter of the numeric entry boxes, typed into a real box.
 #include "core/keychars.h"
 #include "support/labtest.h"

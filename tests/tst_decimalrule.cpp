@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key rule of the numeric entry boxes, character by character.
 #include "core/decimalrule.h"
 #include "core/keychars.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results screen and finale: the table drawn from the ledger, the bouncing ball, "заново" and the
 // corner square that ends the program.
 #include "app/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole run as a pupil makes it, by clicks and keys only: title to results through all five stages,
 // then "заново" and forward again to a fresh run, and the corner square at the end.
 #include "core/labstate.h"

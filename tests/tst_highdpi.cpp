@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At a device pixel ratio of 2 every screen is the same picture as at 1: each screen is rendered both
 // ways in one process and the sharp one, averaged back down, must match the plain one nearly
 // everywhere (glyph edges may differ, nothing may move, no line may thin out).

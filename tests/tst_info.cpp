@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information screens: the walk from the title to the work plan and back by their picture buttons,
 // what each screen paints where, the apparatus pictures, the title's rolling-ball strip, and the ways
 // the title ends the program.

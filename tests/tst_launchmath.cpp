@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's arithmetic: chute height, random landing offsets, flight and bounce frames, mean range.
 #include "core/launchmath.h"
 

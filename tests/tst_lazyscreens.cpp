@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up creates only the title; every other screen is created the first time it is needed and must
 // look and behave as if it had been created at start-up with the others. The same walk runs in two child
 // processes, one with the screens created on demand and one with all twelve created up front, and each

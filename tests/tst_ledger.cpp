@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results ledger and its number format.
 #include "core/ledger.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random input: thousands of seeded clicks, drags and keys on whatever window a pupil could reach at that
 // moment (the modal window when one is up), during animations too; after every event the invariants of
 // the run must hold. Bounded by a count of events, not by time, so it covers the same on any machine;

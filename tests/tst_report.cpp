@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's reports, pure logic: the pupil's numbers and their marks, safe file names, the run's
 // CSV and reading it back, the class table, and where the program's options and settings come from.
 #include "app/programoptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the teacher's reports: a complete run's PDF and CSV in the folder, a new pair for every run,
 // every fault (missing, not writable, full, vanishing, too slow) told once with nothing left behind,
 // the results screen's hook, and the class-table command with its damaged files.

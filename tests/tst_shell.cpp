@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen set, the full-screen frame, navigation between screens, the message window and the canvas.
 #include "core/labstate.h"
 #include "screens/bench/stolUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up's choices: the window system, the display scale from the options and the settings, the
 // socket of the one running copy.
 #include "app/displayscale.h"

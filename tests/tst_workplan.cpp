@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work plan: its layout, the stage gating in every state, the reset of the run, the preparation of
 // the launches, and its own "далее" and "назад".
 #include "core/labstate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing with the conventions of the screens: texts by the top-left corner of their character cell,
 // rectangles with exclusive right and bottom edges, lines that leave out their end point.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key filter of every numeric entry box: typed characters go through the decimal key rule.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard's focus frame: a frame round the picture control or link that has the keyboard focus,
 // in its screen's own colour, drawn only once the focus has been moved by the keyboard, so a pupil who
 // uses the mouse alone sees every screen exactly as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts are given by name and size in points at 96 dots per inch, whatever the display, so the layout
 // is the same everywhere. Windows face names map onto their metric-compatible free faces.
 #pragma once

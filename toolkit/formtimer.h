@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen's timer. In real time it is a QTimer. With instant pauses (tests, the gallery) it runs on a
 // stepped clock instead: pauses and AdvanceClock move that clock forward and fire the timers that come
 // due on the way, so what fires in which order never depends on how fast the machine is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window manager reads from our windows, where Qt's own settings do not reach it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text that a screen paints, made readable for screen readers: an empty, see-through widget lying
 // where the text is drawn, whose accessible name is the text. It paints nothing and takes no input.
 #pragma once

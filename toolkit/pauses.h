@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause of the animations, which dispatches pending messages while it waits, and the end of the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture control: sized to its picture, optionally transparent by the bottom-left pixel's colour,
 // optionally with the hand cursor; siblings stack in creation order over the parent's painting.
 #pragma once

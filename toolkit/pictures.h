@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture whose transparent colour is taken from its bottom-left pixel, turned into an alpha mask
 // once so drawing it is a single blit.
 #pragma once

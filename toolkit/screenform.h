@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full screen of the program, or one of its modal windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen reached by its global name and created the first time it is needed, so start-up builds only
 // the title. Reading the name (`Form2->`, or using it as a pointer) creates the screen; `ifCreated()`
 // looks without creating.

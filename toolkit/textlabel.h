@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text label on a clear background; with a click handler it serves as a link.
 #pragma once
 

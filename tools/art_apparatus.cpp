@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the laboratory apparatus: the yellow ball, the launching chute, the sheet of paper, the two rulers,
 // the catch box (whole and cut into rim and front), the landing mark, the pusher rod, the small grey ball of
 // the trajectory screen and the three bouncing-ball cells of the finale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the four illustrations of the lab screens: the anti-aircraft battle scene of the speed screen,
 // the cannon of the trajectory plot, the boy of the results screen and the silhouetted man of the
 // questions screen. Everything is painted at four times the final size and scaled down smoothly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the interface pictures: the screen background, the four picture buttons, the message
 // window's pen nib, the calculator (body, key faces and the equipment screen's view of it) and the
 // formula pictures of the bench, speed and trajectory screens.

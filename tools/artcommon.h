@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers shared by the picture-drawing tools (tools/art_*.cpp).
 // Each tool draws its pictures with QPainter and saves them as PNG files into the assets folder,
 // which is the first command-line argument (default: the source tree's assets/).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the whole suite of a build folder pinned to two cores while two busy loops load those same cores,
 # the way a small, busy CI machine runs it: a test that needs a fast machine fails here.
 set -euo pipefail

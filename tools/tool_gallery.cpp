@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every screen of the program in its typical states to PNG files, for the README and for a
 // teacher who wants to see the work before installing it. Runs without a display.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a sample run report and a sample class table (PDF and CSV) for the README's gallery, and
 // turns the first page of each PDF into a PNG picture with pdftoppm (poppler-utils). Runs without a
 // display.

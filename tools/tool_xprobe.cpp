@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks at the real screen for the end-to-end test: saves a screenshot, or answers whether a box of the
 // screen holds a pixel of a given colour. Run on the X display under test.
 //   tool_xprobe save FILE.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment bench of stages 1 and 2: the chute placed beside the ruler, ten animated launches
 // onto the sheet, and the completion of both stages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The initial-speed screen of stage 3.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen calculator window: the body picture, twenty picture keys, the display box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results screen and finale: the true value and permitted error of every measured quantity beside the
 // pupil's own answer, under a boy in front of whom a ball keeps bouncing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen and main window: the name of the work, its topic, and a ball rolling along the heading.
 #pragma once
 

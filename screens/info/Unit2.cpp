@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/info/Unit2.h"
 
 #include "screens/info/Unit3.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equipment of the work, with a still life of the apparatus the bench uses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The required layout of the pupil's written report.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/shell/errUnit.h"
 
 #include "screens/shell/frame.h"

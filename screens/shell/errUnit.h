@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message window: every refusal and notice of the lab work is shown here, modally.
 #pragma once
 

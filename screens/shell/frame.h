@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every full screen shares: the common painting (background and border steps) and the picture
 // buttons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's window text, the caption of the main window and of the standard dialogs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen that holds a share of one run. The work plan reaches it only through this, so the plan
 // needs none of the screens it resets; the screen set tells the plan which screens they are.
 #pragma once

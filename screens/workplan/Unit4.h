@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work plan: five stages taken strictly in order, each once per run; the reset of the whole run and
 // the preparation of the launches.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared test fixture: the whole program's screens created once per test program, offscreen, with the
 // Russian regional settings and animations that run without real waiting.
 #pragma once
