@@ -8,7 +8,8 @@ set -u
 program=$(readlink -f "$1")
 build=$(readlink -f "${2:-.}")
 probe="$build/tools/tool_xprobe"
-shots="$build/e2e-shots"
+# Where the screenshots of a failing run stay (LAB2_E2E_SHOTS lets runs side by side keep their own).
+shots="${LAB2_E2E_SHOTS:-$build/e2e-shots}"
 
 for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"; exit 0; }
