@@ -120,11 +120,12 @@ bool ParseCsv(const QByteArray &bytes, QVector<QStringList> *rows, QString *reas
     return true;
 }
 
+// "±", not the results screen's "+/-": a spreadsheet would take a cell beginning with "+" for a formula.
 QStringList RunCsvHeader()
 {
     return {QStringLiteral(u"время"),       QStringLiteral(u"компьютер"),     QStringLiteral(u"пользователь"),
             QStringLiteral(u"учетная запись"), QStringLiteral(u"измеряемая величина"), QStringLiteral(u"размер"),
-            QStringLiteral(u"+/- погрешность"), QStringLiteral(u"ваши расчеты"),
+            QStringLiteral(u"± погрешность"), QStringLiteral(u"ваши расчеты"),
             QStringLiteral(u"в пределах погрешности")};
 }
 

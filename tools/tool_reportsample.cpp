@@ -4,14 +4,16 @@
 // display.
 //
 //     tool_reportsample [output-folder]      (default: docs/gallery)
-#include "core/trajectory.h"
-#include "core/ledger.h"
 #include "app/reportpdf.h"
+#include "core/labstate.h"
+#include "core/ledger.h"
 #include "core/runcsv.h"
+#include "core/stagerules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QProcess>
 #include <cstdio>
 #include <cstdlib>
@@ -20,30 +22,38 @@ namespace {
 
 const QChar kComma(u',');
 
-// A run as the bench could leave it, with the pupil's answers as typed.
+// A run as the stages leave it: the chute at `height` metres, ten launches landing at `offsets`, and
+// the pupil's thirteen answers as typed, put through the same stage rules as the screens.
 RunRecord SampleRun(const QString &time, const QString &computer, const QString &login, const QString &user,
-                    double height, double range, const QStringList &answers)
+                    double height, const std::array<int, LabState::kLaunches> &offsets, const QStringList &answers)
 {
+    LabState state;
+    ResultsLedger ledger;
+    ResetRunState(state, ledger);
+    state.fallHeight = height;
+    CompleteBenchStage1(state, ledger, answers.value(0));
+    PrepareLaunchState(state);
+    state.landingOffsets = offsets;
+    state.puskCount = LabState::kLaunches;
+    CompleteBenchStage2(state, ledger, answers.value(1));
+    CompleteSpeedStage(state, ledger, answers.value(2));
+    // The answers come in the ledger's order, X and Y of each moment; the entry fields hold the five X
+    // first, then the five Y.
+    std::array<QString, kCoordinateFields> coordinates;
+    constexpr int kMoments = kCoordinateFields / 2;
+    for (int i = 0; i < kMoments; ++i) {
+        coordinates[size_t(i)] = answers.value(3 + 2 * i);
+        coordinates[size_t(kMoments + i)] = answers.value(4 + 2 * i);
+    }
+    CompleteTrajectoryStage(state, ledger, coordinates);
+
     RunRecord r;
     r.time = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     r.computer = computer;
     r.login = login;
     r.user = user;
-    const double fallTime = std::sqrt(2 * height / 9.8);
-    r.startSpeed = StartSpeed(range, fallTime);
-    QStringList lines;
-    auto group = [&](const QString &name, double value, const QString &error, const QString &answer) {
-        lines << name << FormatLedgerValue(value, kComma) << error << answer;
-    };
-    group(QStringLiteral(u"высота падения шарика,м"), height, QStringLiteral("0,001"), QString());
-    group(QStringLiteral(u"время падения шарика,с"), fallTime, FormatLedgerValue(fallTime / 50, kComma), answers.value(0));
-    group(QStringLiteral(u"средняя дальность полета,м"), range, FormatLedgerValue(range / 20, kComma), answers.value(1));
-    group(QStringLiteral(u"начальная скорость,м/с"), r.startSpeed, FormatLedgerValue(r.startSpeed / 10, kComma),
-          answers.value(2));
-    int k = 3;
-    for (const CoordinateQuantity &q : CoordinateQuantities(r.startSpeed))
-        group(q.name, q.value, FormatLedgerValue(q.error, kComma), answers.value(k++));
-    r.rows = RowsFromLedger(lines, kComma);
+    r.startSpeed = state.startSpeed;
+    r.rows = RowsFromLedger(ledger.lines(), kComma);
     return r;
 }
 
@@ -73,23 +83,24 @@ int main(int argc, char **argv)
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); // the ledger's decimal comma
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/gallery");
     QDir().mkpath(folder);
 
     const RunRecord ivanov =
         SampleRun(QStringLiteral("2026-12-20 10:42:07"), QStringLiteral("pc12"), QStringLiteral("ivanov"),
-                  QStringLiteral(u"Иванов Иван"), 0.196, 0.205,
+                  QStringLiteral(u"Иванов Иван"), 0.196, {7, 5, 1, 11, 12, 6, 8, 0, 18, 19},
                   {"0,2", "0,21", "1,05", "0", "0", "0,05", "0,012", "0,1", "0,049", "0,15", "0,11", "0,2", "0,196"});
     ClassTable table;
     QString reason;
     AddToClassTable(&table, ivanov, &reason);
     AddToClassTable(&table, SampleRun(QStringLiteral("2026-12-20 10:44:31"), QStringLiteral("pc03"), QStringLiteral("petrova"),
-                                      QStringLiteral(u"Петрова Анна"), 0.197, 0.212,
+                                      QStringLiteral(u"Петрова Анна"), 0.197, {3, 14, 9, 17, 2, 10, 16, 4, 13, 15},
                                       {"0,2", "0,212", "1,06", "0", "0", "0,053", "0,012", "0,106", "0,049", "0,159",
                                        "0,11", "0,212", "0,196"}),
                     &reason);
     AddToClassTable(&table, SampleRun(QStringLiteral("2026-12-20 10:47:55"), QStringLiteral("pc07"), QStringLiteral("sidorov"),
-                                      QStringLiteral(u"Сидоров Петр"), 0.190, 0.199,
+                                      QStringLiteral(u"Сидоров Петр"), 0.190, {1, 0, 6, 2, 9, 4, 12, 3, 7, 5},
                                       {"0,19", "0,2", "1", "0", "0", "0,05", "0,01", "0,1", "0,04", "0,15", "0,09", "0,2",
                                        "0,16"}),
                     &reason);
