@@ -4,6 +4,7 @@
 #include "toolkit/pauses.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -128,6 +129,10 @@ void ScreenForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) {
+        // A hidden window's backing store is repainted in full when it is shown again, so its 800x600
+        // pixels are not needed meanwhile; the backing store grows back to the window's size then.
+        if (QBackingStore *store = backingStore(); store && isWindow())
+            store->resize(QSize(1, 1));
         FormHide();
         emit hidden();
     }
