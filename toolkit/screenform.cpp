@@ -105,6 +105,7 @@ ScreenForm::ScreenForm(const Options &options, QWidget *parent)
     pal.setColor(QPalette::Window, options_.formColor);
     setPalette(pal);
     setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, options_.paintingCoversClient);
     setFont(ScreenFont());
     resize(options_.clientSize / 2); // created smaller; the show handler sets the real size
 }

@@ -26,6 +26,9 @@ public:
     {
         QSize clientSize{screenWidth, screenHeight};
         QColor formColor = clr::navy;
+        // The paint handler covers every pixel (a full-screen picture), so the form colour is not
+        // filled beneath it first; a full repaint is then one blit instead of a fill and a blit.
+        bool paintingCoversClient = false;
         bool alwaysOnTop = false;
         bool keyPreview = false;
         bool borderless = true;
