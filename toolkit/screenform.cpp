@@ -54,7 +54,8 @@ ScreenForm *TopScreen()
 class OverlayLayer : public QWidget
 {
 public:
-    OverlayLayer(QWidget *parent, const QImage *image) : QWidget(parent), image_(image)
+    OverlayLayer(QWidget *parent, const QImage *image, const QRect *drawn)
+        : QWidget(parent), image_(image), drawn_(drawn)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -64,13 +65,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
+        // Only where something has been drawn, one rectangle at a time: the rest of the layer is clear,
+        // and Qt blends an image through a region of many rectangles in its thread pool, where waking
+        // the threads costs more than the blend.
         QPainter p(this);
-        p.setClipRegion(event->region());
-        p.drawImage(0, 0, *image_);
+        for (const QRect &r : event->region() & *drawn_) {
+            p.setClipRect(r);
+            p.drawImage(0, 0, *image_);
+        }
     }
 
 private:
     const QImage *image_;
+    const QRect *drawn_;
 };
 
 } // namespace
@@ -105,7 +112,8 @@ ScreenForm::ScreenForm(const Options &options, QWidget *parent)
     pal.setColor(QPalette::Window, options_.formColor);
     setPalette(pal);
     setAutoFillBackground(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, options_.paintingCoversClient);
+    // The screen fills its own background (see paintEvent), so Qt does not fill it beforehand.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(ScreenFont());
     resize(options_.clientSize / 2); // created smaller; the show handler sets the real size
 }
@@ -227,6 +235,15 @@ void ScreenForm::closeEvent(QCloseEvent *event)
 void ScreenForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (!options_.paintingCoversClient) {
+        // The form colour, one rectangle at a time: Qt fills a region of many rectangles through its
+        // thread pool, and waking the pool's threads costs more than the fill of a screen.
+        const QBrush &brush = palette().brush(backgroundRole());
+        for (const QRect &r : event->region()) {
+            painter.setClipRect(r);
+            painter.fillRect(r, brush);
+        }
+    }
     painter.setClipRegion(event->region());
     Canvas canvas(painter);
     FormPaint(canvas);
@@ -298,7 +315,8 @@ QWidget *ScreenForm::overlayWidget()
         overlay_ = QImage(options_.clientSize * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
         overlay_.setDevicePixelRatio(devicePixelRatioF());
         overlay_.fill(Qt::transparent);
-        overlayWidget_ = new OverlayLayer(this, &overlay_);
+        overlayDrawn_ = QRect();
+        overlayWidget_ = new OverlayLayer(this, &overlay_, &overlayDrawn_);
         overlayWidget_->setGeometry(QRect(QPoint(0, 0), options_.clientSize));
         overlayWidget_->show();
         overlayWidget_->raise();
@@ -319,6 +337,7 @@ QImage &ScreenForm::overlayImage()
 void ScreenForm::overlayChanged(const QRect &area)
 {
     QWidget *w = overlayWidget();
+    overlayDrawn_ |= area.isNull() ? w->rect() : area;
     if (area.isNull())
         w->update();
     else
@@ -330,5 +349,6 @@ void ScreenForm::clearOverlay()
     if (!overlayWidget_)
         return;
     overlay_.fill(Qt::transparent);
+    overlayDrawn_ = QRect();
     overlayWidget_->update();
 }

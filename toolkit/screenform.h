@@ -27,7 +27,7 @@ public:
         QSize clientSize{screenWidth, screenHeight};
         QColor formColor = clr::navy;
         // The paint handler covers every pixel (a full-screen picture), so the form colour is not
-        // filled beneath it first; a full repaint is then one blit instead of a fill and a blit.
+        // filled beneath it first.
         bool paintingCoversClient = false;
         bool alwaysOnTop = false;
         bool keyPreview = false;
@@ -57,7 +57,8 @@ public:
 
     // The layer for drawings put straight onto the screen during animations: it lies above the
     // screen's painting and its picture controls (but below edit boxes and push buttons, which are
-    // stacked above it by the screen). Drawings stay until cleared.
+    // stacked above it by the screen). Drawings stay until cleared; they show where overlayChanged()
+    // reports them (no area: the whole layer).
     QImage &overlayImage();
     void overlayChanged(const QRect &area = QRect());
     void clearOverlay();
@@ -89,5 +90,6 @@ private:
     bool mainWindow_ = false;
     int modalDepth_ = 0;
     QImage overlay_;
+    QRect overlayDrawn_; // what overlayChanged has reported since the layer was last cleared
     QWidget *overlayWidget_ = nullptr;
 };
