@@ -20,6 +20,7 @@
 #include "toolkit/screenform.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -146,6 +147,24 @@ private slots:
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
         Form1->close();
         QCOMPARE(TerminateRequests(), 1);
+    }
+
+    // What the window system is given to show, each time a screen is shown: a screen painted over its
+    // whole area by its picture and one filled with its form colour. A hidden screen keeps no pixels.
+    void aScreenShownAgainIsPaintedInFullAndKeepsNoPixelsWhileHidden()
+    {
+        for (ScreenForm *s : {static_cast<ScreenForm *>(Form2), static_cast<ScreenForm *>(voprForm)}) {
+            for (int round = 0; round < 2; ++round) {
+                s->ShowScreen();
+                QVERIFY(QTest::qWaitForWindowExposed(s));
+                QCoreApplication::processEvents();
+                const QImage shown = s->screen()->grabWindow(s->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                QCOMPARE(shown.size(), QSize(screenWidth, screenHeight));
+                QVERIFY(shown == s->grab().toImage().convertToFormat(QImage::Format_RGB32));
+                s->CloseScreen();
+                QVERIFY(s->backingStore()->size().width() * s->backingStore()->size().height() <= 1);
+            }
+        }
     }
 
     void showErrIsModalAndLeavesTheCallerAlone()

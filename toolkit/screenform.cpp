@@ -9,6 +9,7 @@
 #include "toolkit/pauses.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -58,8 +59,9 @@ ScreenForm *TopScreen()
 class OverlayLayer : public QWidget
 {
 public:
-    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates)
-        : QWidget(parent), image_(image), transient_(transient), ownUpdates_(ownUpdates)
+    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates,
+                 const QRect *drawn)
+        : QWidget(parent), image_(image), transient_(transient), ownUpdates_(ownUpdates), drawn_(drawn)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -69,10 +71,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
+        // Only where something has been drawn, one rectangle at a time: the rest of the layer is clear,
+        // and Qt blends an image through a region of many rectangles in its thread pool, where waking
+        // the threads costs more than the blend.
         QPainter p(this);
-        p.setClipRegion(event->region());
-        p.drawImage(0, 0, *image_);
-        p.drawImage(0, 0, *transient_);
+        for (const QRect &r : event->region() & *drawn_) {
+            p.setClipRect(r);
+            p.drawImage(0, 0, *image_);
+            p.drawImage(0, 0, *transient_);
+        }
         // The screen beneath is painted first in a pass: what the drawings asked for is done now.
         *ownUpdates_ -= event->region();
     }
@@ -81,6 +88,7 @@ private:
     const QImage *image_;
     const QImage *transient_;
     QRegion *ownUpdates_;
+    const QRect *drawn_;
 };
 
 } // namespace
@@ -115,6 +123,8 @@ ScreenForm::ScreenForm(const Options &options, QWidget *parent)
     pal.setColor(QPalette::Window, options_.formColor);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The screen fills its own background (see paintEvent), so Qt does not fill it beforehand.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(ScreenFont());
     setProperty(FocusFrame::ColourProperty(), options_.focusColor);
     InstallAccessibility();
@@ -146,6 +156,10 @@ void ScreenForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) {
+        // A hidden window's backing store is repainted in full when it is shown again, so its 800x600
+        // pixels are not needed meanwhile; the backing store grows back to the window's size then.
+        if (QBackingStore *store = backingStore(); store && isWindow())
+            store->resize(QSize(1, 1));
         FormHide();
         emit hidden();
     }
@@ -308,6 +322,15 @@ void ScreenForm::paintEvent(QPaintEvent *event)
         }
     }
     QPainter painter(this);
+    if (!options_.paintingCoversClient) {
+        // The form colour, one rectangle at a time: Qt fills a region of many rectangles through its
+        // thread pool, and waking the pool's threads costs more than the fill of a screen.
+        const QBrush &brush = palette().brush(backgroundRole());
+        for (const QRect &r : event->region()) {
+            painter.setClipRect(r);
+            painter.fillRect(r, brush);
+        }
+    }
     painter.setClipRegion(event->region());
     Canvas canvas(painter);
     FormPaint(canvas);
@@ -391,7 +414,8 @@ QWidget *ScreenForm::overlayWidget()
         overlay_.setDevicePixelRatio(devicePixelRatioF());
         overlay_.fill(Qt::transparent);
         transient_ = overlay_;
-        overlayWidget_ = new OverlayLayer(this, &overlay_, &transient_, &transientOwnUpdates_);
+        overlayDrawn_ = QRect();
+        overlayWidget_ = new OverlayLayer(this, &overlay_, &transient_, &transientOwnUpdates_, &overlayDrawn_);
         overlayWidget_->setGeometry(QRect(QPoint(0, 0), options_.clientSize));
         overlayWidget_->show();
         overlayWidget_->raise();
@@ -412,6 +436,7 @@ QImage &ScreenForm::overlayImage()
 void ScreenForm::overlayChanged(const QRect &area)
 {
     QWidget *w = overlayWidget();
+    overlayDrawn_ |= area.isNull() ? w->rect() : area;
     if (area.isNull())
         w->update();
     else
@@ -427,6 +452,7 @@ QImage &ScreenForm::transientImage()
 void ScreenForm::transientChanged(const QRect &area)
 {
     transientOwnUpdates_ += area;
+    overlayDrawn_ |= area;
     overlayWidget()->update(area);
 }
 
@@ -437,5 +463,6 @@ void ScreenForm::clearOverlay()
     overlay_.fill(Qt::transparent);
     transient_.fill(Qt::transparent);
     transientOwnUpdates_ = QRegion();
+    overlayDrawn_ = QRect();
     overlayWidget_->update();
 }

@@ -30,6 +30,9 @@ public:
     {
         QSize clientSize{screenWidth, screenHeight};
         QColor formColor = clr::navy;
+        // The paint handler covers every pixel (a full-screen picture), so the form colour is not
+        // filled beneath it first.
+        bool paintingCoversClient = false;
         bool alwaysOnTop = false;
         bool keyPreview = false;
         bool borderless = true;
@@ -69,7 +72,8 @@ public:
 
     // The layer for drawings put straight onto the screen during animations: it lies above the
     // screen's painting and its picture controls (but below edit boxes and push buttons, which are
-    // stacked above it by the screen). Drawings stay until cleared.
+    // stacked above it by the screen). Drawings stay until cleared; they show where overlayChanged()
+    // reports them (no area: the whole layer).
     QImage &overlayImage();
     void overlayChanged(const QRect &area = QRect());
     void clearOverlay();
@@ -109,5 +113,6 @@ private:
     QImage overlay_;
     QImage transient_;
     QRegion transientOwnUpdates_; // repaints asked for by the transient drawings themselves
+    QRect overlayDrawn_; // what overlayChanged has reported since the layer was last cleared
     QWidget *overlayWidget_ = nullptr;
 };

@@ -21,6 +21,7 @@ ScreenForm::Options FinalOptions()
 {
     ScreenForm::Options o;
     o.formColor = clr::navy;
+    o.paintingCoversClient = true;
     o.alwaysOnTop = true;
     return o;
 }

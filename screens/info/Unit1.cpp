@@ -21,6 +21,7 @@ ScreenForm::Options TitleOptions()
 {
     ScreenForm::Options o;
     o.formColor = QColor(58, 110, 165); // the desktop colour; covered by the painting
+    o.paintingCoversClient = true;
     o.keyPreview = true;
     o.caption = ProgramTitle();
     return o;

@@ -16,6 +16,7 @@ ScreenForm::Options EquipmentOptions()
 {
     ScreenForm::Options o;
     o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
+    o.paintingCoversClient = true;
     o.alwaysOnTop = true;
     return o;
 }

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QWidget>
 
 namespace {
 // Function-local, so no pixmap exists before the application object does.
@@ -49,8 +50,11 @@ const QPixmap &ScreenBackground()
 void PaintScreenFrame::BackgroundStep(Canvas &canvas)
 {
     const QPixmap &bg = ScreenBackground();
+    QPainter &p = canvas.painter();
     if (!bg.isNull())
-        canvas.painter().drawPixmap(0, 0, bg);
+        p.drawPixmap(0, 0, bg);
+    else if (const auto *screen = dynamic_cast<const QWidget *>(p.device()))
+        p.fillRect(screen->rect(), screen->palette().window()); // the form colour shows without the picture
     canvas.setBrushClear();
 }
 
