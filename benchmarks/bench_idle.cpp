@@ -68,7 +68,7 @@ int main(int argc, char **argv)
          }},
         {"idle bench", [] { Form4->etapClick(1); }},
         // The same without the entry box's blinking caret, to tell its share.
-        {"no caret", [] { stolForm->Edit1->clearFocus(); }},
+        {"no caret", [] { stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->clearFocus(); }},
     };
     std::printf("static screens, %.0f s each (platform %s)\n", seconds, qPrintable(QGuiApplication::platformName()));
     double worstRate = 0, worstShare = 0;

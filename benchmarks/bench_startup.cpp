@@ -146,7 +146,7 @@ int RunWalk(int argc, char **argv)
     stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
     stolForm->lotokImageMouseMove(QPoint(70, 30 - (476 - 84)));
     stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
-    stolForm->Edit1->setText(QStringLiteral("0,2"));
+    stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("0,2"));
     // The calculator, opened from the bench and closed again.
     QTimer::singleShot(50, [] { calcForm->CloseScreen(); });
     stolForm->Label1Click();
@@ -156,10 +156,10 @@ int RunWalk(int argc, char **argv)
     Settle();
     for (int i = 0; i < LabState::kLaunches; ++i) {
         stolForm->puskButtonClick();
-        FormTimer::AdvanceClock(stolForm->Timer1->interval());
+        FormTimer::AdvanceClock(stolForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->interval());
         Settle();
     }
-    stolForm->Edit1->setText(QStringLiteral("0,2"));
+    stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("0,2"));
     stolForm->Image1Click();
     Form4->etapClick(3);
     Settle();

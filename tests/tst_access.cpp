@@ -157,14 +157,14 @@ private slots:
     {
         EnterStage(1);
         QCOMPARE(Name(stolForm), QStringLiteral(u"Этап 1: установка лотка"));
-        QCOMPARE(Name(stolForm->Edit1), QStringLiteral(u"время падения шарика, с"));
+        QCOMPARE(Name(Control<QLineEdit>(stolForm, "Edit1")), QStringLiteral(u"время падения шарика, с"));
         QVERIFY(PaintedTexts(stolForm).contains(QStringLiteral(u"196 мм над столом.")));
         DragChuteTo(84);
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
         Click(Form4->etap[1]);
         QCOMPARE(Name(stolForm), QStringLiteral(u"Этап 2: пуски шарика"));
-        QCOMPARE(Name(stolForm->Edit1), QStringLiteral(u"средняя дальность полета, м"));
+        QCOMPARE(Name(Control<QLineEdit>(stolForm, "Edit1")), QStringLiteral(u"средняя дальность полета, м"));
         const QStringList texts = PaintedTexts(stolForm);
         QVERIFY(texts.contains(QStringLiteral(u"\"ПУСК\".")));
         QVERIFY(!texts.contains(QStringLiteral(u"196 мм над столом.")));
@@ -298,8 +298,8 @@ private slots:
             graf << grafForm->EditN(n);
         QTest::newRow("trajectory") << (QWidget *)grafForm << (graf << grafForm->Label1 << grafForm->Image1);
         QTest::newRow("bench") << (QWidget *)stolForm
-                               << QList<QWidget *>{stolForm->Edit1, stolForm->lotokImage, stolForm->Label1,
-                                                   stolForm->Image1};
+                               << QList<QWidget *>{Control<QLineEdit>(stolForm, "Edit1"), Control<PictureControl>(stolForm, "lotokImage"), Control<TextLabel>(stolForm, "Label1"),
+                                                   Control<PictureControl>(stolForm, "Image1")};
     }
     void tabGoesInReadingOrder()
     {
@@ -425,27 +425,27 @@ private slots:
         EnterStage(1);
         DragChuteTo(from);
         QCOMPARE(stolForm->chuteTop(), from);
-        stolForm->lotokImage->setFocus(Qt::TabFocusReason);
-        Key(stolForm->lotokImage, Qt::Key(key));
+        Control<PictureControl>(stolForm, "lotokImage")->setFocus(Qt::TabFocusReason);
+        Key(Control<PictureControl>(stolForm, "lotokImage"), Qt::Key(key));
         QCOMPARE(stolForm->chuteTop(), to);
         QCOMPARE(labState.fallHeight, height);
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(launch::kBallLeft, to - 1));
-        QCOMPARE(stolForm->Label2->y(), to - 8);
-        QCOMPARE(Acc(stolForm->lotokImage)->role(), QAccessible::Slider);
-        QCOMPARE(Acc(stolForm->lotokImage)->valueInterface()->maximumValue().toInt(), 233);
-        QCOMPARE(Acc(stolForm->lotokImage)->valueInterface()->currentValue().toInt(), int(std::lround(height * 1000)));
-        QCOMPARE(Acc(stolForm->lotokImage)->text(QAccessible::Value), QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(launch::kBallLeft, to - stol_layout::kBallAboveChute));
+        QCOMPARE(Control<TextLabel>(stolForm, "Label2")->y(), to - stol_layout::kCounterAboveChute);
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->role(), QAccessible::Slider);
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->maximumValue().toInt(), 233);
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->currentValue().toInt(), int(std::lround(height * 1000)));
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->text(QAccessible::Value), QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
     }
 
     void chuteStaysInStageTwo()
     {
         EnterStage(1);
         DragChuteTo(84);
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
         Click(Form4->etap[1]);
-        QCOMPARE(stolForm->lotokImage->focusPolicy(), Qt::NoFocus);
-        Key(stolForm->lotokImage, Qt::Key_PageDown);
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->focusPolicy(), Qt::NoFocus);
+        Key(Control<PictureControl>(stolForm, "lotokImage"), Qt::Key_PageDown);
         QCOMPARE(stolForm->chuteTop(), 84);
         QCOMPARE(labState.fallHeight, 0.196);
     }
@@ -477,14 +477,14 @@ private slots:
         EnterStage(1);
         stolForm->setFocus();
         QWidget *w = nullptr;
-        for (int i = 0; i < 6 && w != stolForm->lotokImage; ++i)
+        for (int i = 0; i < 6 && w != Control<PictureControl>(stolForm, "lotokImage"); ++i)
             w = Tab(stolForm);
-        QCOMPARE(w, static_cast<QWidget *>(stolForm->lotokImage));
-        Key(stolForm->lotokImage, Qt::Key_PageUp);
+        QCOMPARE(w, static_cast<QWidget *>(Control<PictureControl>(stolForm, "lotokImage")));
+        Key(Control<PictureControl>(stolForm, "lotokImage"), Qt::Key_PageUp);
         QCOMPARE(stolForm->chuteTop(), 456);
         auto *frame = stolForm->findChild<FocusFrame *>();
         QVERIFY(frame && frame->isVisible());
-        QCOMPARE(frame->geometry(), stolForm->lotokImage->geometry().adjusted(-2, -2, 2, 2));
+        QCOMPARE(frame->geometry(), Control<PictureControl>(stolForm, "lotokImage")->geometry().adjusted(-2, -2, 2, 2));
     }
 
     void everyShowingStartsAfresh()
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(Tab(Form4), static_cast<QWidget *>(Form4->etap[0]));
         Key(Form4->etap[0], Qt::Key_Return);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
-        QCOMPARE(stolForm->focusWidget(), static_cast<QWidget *>(stolForm->Edit1));
+        QCOMPARE(stolForm->focusWidget(), static_cast<QWidget *>(Control<QLineEdit>(stolForm, "Edit1")));
         stolForm->CloseScreen();
         Form4->ShowScreen();
         // Back on the plan no link is chosen, so an Enter pressed on arrival presses nothing.

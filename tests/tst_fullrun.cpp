@@ -31,15 +31,15 @@ void DoAllStages(const QString &speedAnswer)
 {
     Click(Form4->etap[0]);
     DragChuteTo(84); // 196 mm
-    Type(stolForm->Edit1, QStringLiteral("0.2"));
-    Click(stolForm->Image1);
+    Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0.2"));
+    Click(Control<PictureControl>(stolForm, "Image1"));
 
     Click(Form4->etap[1]);
     for (int i = 0; i < LabState::kLaunches; ++i) {
         QVERIFY(Launch());
     }
-    Type(stolForm->Edit1, QStringLiteral("0,21"));
-    Click(stolForm->Image1);
+    Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,21"));
+    Click(Control<PictureControl>(stolForm, "Image1"));
 
     Click(Form4->etap[2]);
     Type(skorForm->Edit1, speedAnswer);
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(labState.puskCount, 0);
         for (int n = 1; n <= TForm4::kStages; ++n)
             QVERIFY(!Form4->etapDone(n));
-        QVERIFY(stolForm->Edit1->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(stolForm, "Edit1")->text().isEmpty());
         QVERIFY(skorForm->Edit1->text().isEmpty());
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             QVERIFY(grafForm->EditN(n)->text().isEmpty());

@@ -81,10 +81,10 @@ int Walk(bool eager, const QString &dir)
     Click(Form4->etap[0]);
     save(stolForm, "bench");
     DragChuteTo(84);
-    Type(stolForm->Edit1, QStringLiteral("0,2"));
+    Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
     save(stolForm, "bench-set");
-    state.append(QStringLiteral("chute %1, height %2").arg(stolForm->chuteTop()).arg(stolForm->Label2->text()));
-    Click(stolForm->Image1);
+    state.append(QStringLiteral("chute %1, height %2").arg(stolForm->chuteTop()).arg(Control<TextLabel>(stolForm, "Label2")->text()));
+    Click(Control<PictureControl>(stolForm, "Image1"));
     save(Form4, "plan-after-stage-1");
     state.append(QStringLiteral("stages %1, ledger %2").arg(labState.etapCount).arg(resultsLedger.lines().join(u'|')));
     // The results screen, reached at the same moment of the stepped clock in both runs.

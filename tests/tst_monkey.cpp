@@ -116,16 +116,16 @@ void WalkTo(int depth)
         Click(Form4->etap[0]);
     if (depth >= 3) {
         DragChuteTo(84);
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
         Click(Form4->etap[1]);
     }
     if (depth >= 4) {
         for (int i = 0; i < LabState::kLaunches; ++i) {
             Launch();
         }
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
         Click(Form4->etap[2]);
     }
     if (depth >= 5) {

@@ -130,9 +130,9 @@ int main(int argc, char **argv)
     // Stage 1 on the bench: the chute set at 196 mm, the fall time typed.
     Form4->etapClick(1);
     stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
-    stolForm->lotokImageMouseMove(QPoint(70, 30 + 84 - stolForm->lotokImage->y()));
+    stolForm->lotokImageMouseMove(QPoint(70, 30 + 84 - stolForm->findChild<PictureControl *>(QStringLiteral("lotokImage"))->y()));
     stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
-    Fill(stolForm->Edit1, QStringLiteral("0,2"));
+    Fill(stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("0,2"));
     Save(Shot(stolForm), QStringLiteral("07-bench-stage1"));
     stolForm->Image1Click();
 
@@ -141,9 +141,9 @@ int main(int argc, char **argv)
     stolForm->launchRandom().setSeedSource([] { return 12345u; });
     for (int i = 0; i < LabState::kLaunches; ++i) {
         stolForm->puskButtonClick();
-        FormTimer::AdvanceClock(stolForm->Timer1->interval()); // the launch delay on the stepped clock
+        FormTimer::AdvanceClock(stolForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->interval()); // the launch delay on the stepped clock
     }
-    Fill(stolForm->Edit1, QStringLiteral("0,21"));
+    Fill(stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("0,21"));
     Save(Shot(stolForm), QStringLiteral("08-bench-ten-launches"));
     stolForm->Image1Click();
 

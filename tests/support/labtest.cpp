@@ -167,7 +167,7 @@ void WalkToThePlan()
 
 void DragChuteTo(int top, int sideways)
 {
-    PictureControl *chute = stolForm->lotokImage;
+    PictureControl *chute = Control<PictureControl>(stolForm, "lotokImage");
     const QPoint grab(70, 30);
     QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, grab);
     QTest::mouseMove(chute, grab + QPoint(sideways, top - chute->y()));
@@ -217,9 +217,17 @@ QStringList VisibleScreens()
 bool Launch()
 {
     QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-    Click(stolForm->puskButton);
-    FormTimer::AdvanceClock(stolForm->Timer1->interval());
+    Click(Control<QPushButton>(stolForm, "puskButton"));
+    FormTimer::AdvanceClock(Control<FormTimer>(stolForm, "Timer1")->interval());
     return !ended.isEmpty();
+}
+
+void MissingControl(const QWidget *screen, const char *name)
+{
+    const QByteArray message = QByteArrayLiteral("no control ") + name + " on the screen " +
+                               (screen ? screen->objectName().toUtf8() : QByteArrayLiteral("(none)"));
+    QTest::qFail(message.constData(), __FILE__, __LINE__);
+    qFatal("%s", message.constData());
 }
 
 } // namespace labtest

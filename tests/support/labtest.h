@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 class QWidget;
@@ -71,6 +72,19 @@ private:
     QTimer timer_;
     QStringList messages_;
 };
+
+// Fails the running test, naming the screen and the control it lacks, and ends the test program.
+[[noreturn]] void MissingControl(const QWidget *screen, const char *name);
+
+// A screen's control of type W found by its object name (the control's name on the screen: "Edit1",
+// "lotokImage" ...); a missing one fails the test clearly instead of crashing on a null pointer.
+template <class W> W *Control(QWidget *screen, const char *name)
+{
+    W *control = screen ? screen->findChild<W *>(QLatin1String(name)) : nullptr;
+    if (!control)
+        MissingControl(screen, name);
+    return control;
+}
 
 // The screens that are visible now, by their object names (the global names: "Form1", "stolForm" ...).
 QStringList VisibleScreens();
