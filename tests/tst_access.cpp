@@ -183,12 +183,12 @@ private slots:
         QTest::newRow("начать сначала") << (QObject *)Form4->startLabel << QStringLiteral(u"начать сначала");
         QTest::newRow("calculator link") << (QObject *)skorForm->Label1 << QStringLiteral(u"вызов калькулятора");
         QTest::newRow("message далее") << (QObject *)errForm->Image2 << QStringLiteral(u"далее");
-        QTest::newRow("key 7") << (QObject *)calcForm->Image_7 << QStringLiteral("7");
-        QTest::newRow("key Bk") << (QObject *)calcForm->Image_bk << QStringLiteral("Bk");
-        QTest::newRow("key CE") << (QObject *)calcForm->Image_ce << QStringLiteral("CE");
-        QTest::newRow("key √") << (QObject *)calcForm->Image_kor << QStringLiteral(u"√");
-        QTest::newRow("key 1/x") << (QObject *)calcForm->Image_ob << QStringLiteral("1/x");
-        QTest::newRow("key :") << (QObject *)calcForm->Image_del << QStringLiteral(":");
+        QTest::newRow("key 7") << (QObject *)Control<PictureControl>(calcForm, "Image_7") << QStringLiteral("7");
+        QTest::newRow("key Bk") << (QObject *)Control<PictureControl>(calcForm, "Image_bk") << QStringLiteral("Bk");
+        QTest::newRow("key CE") << (QObject *)Control<PictureControl>(calcForm, "Image_ce") << QStringLiteral("CE");
+        QTest::newRow("key √") << (QObject *)Control<PictureControl>(calcForm, "Image_kor") << QStringLiteral(u"√");
+        QTest::newRow("key 1/x") << (QObject *)Control<PictureControl>(calcForm, "Image_ob") << QStringLiteral("1/x");
+        QTest::newRow("key :") << (QObject *)Control<PictureControl>(calcForm, "Image_del") << QStringLiteral(":");
     }
     void buttonsAndLinksArePushButtons()
     {
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(Name(grafForm->EditN(1)), QStringLiteral(u"X при t = 0 с"));
         QCOMPARE(Name(grafForm->EditN(2)), QStringLiteral(u"X при t = 0,05 с"));
         QCOMPARE(Name(grafForm->EditN(10)), QStringLiteral(u"Y при t = 0,2 с"));
-        QCOMPARE(Name(calcForm->Memo1), QStringLiteral(u"индикатор"));
+        QCOMPARE(Name(Control<CalcDisplayBox>(calcForm, "Memo1")), QStringLiteral(u"индикатор"));
     }
 
     void paintedTextsAreReadable()
@@ -262,24 +262,24 @@ private slots:
     {
         calcForm->show();
         calcForm->Image_ceClick();
-        Press(calcForm->Image_4);
-        Press(calcForm->Image_9);
-        Press(calcForm->Image_kor);
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("7"));
-        QAccessibleTextInterface *text = Acc(calcForm->Memo1)->textInterface();
+        Press(Control<PictureControl>(calcForm, "Image_4"));
+        Press(Control<PictureControl>(calcForm, "Image_9"));
+        Press(Control<PictureControl>(calcForm, "Image_kor"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("7"));
+        QAccessibleTextInterface *text = Acc(Control<CalcDisplayBox>(calcForm, "Memo1"))->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("7"));
         // From the keyboard: Tab to a key, Space presses it.
         calcForm->setFocus();
         QWidget *w = Tab(calcForm);
-        QCOMPARE(w, static_cast<QWidget *>(calcForm->Memo1));
-        QCOMPARE(Tab(calcForm), static_cast<QWidget *>(calcForm->Image_7));
-        Key(calcForm->Image_7, Qt::Key_Space);
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("7"));
+        QCOMPARE(w, static_cast<QWidget *>(Control<CalcDisplayBox>(calcForm, "Memo1")));
+        QCOMPARE(Tab(calcForm), static_cast<QWidget *>(Control<PictureControl>(calcForm, "Image_7")));
+        Key(Control<PictureControl>(calcForm, "Image_7"), Qt::Key_Space);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("7"));
         // Typed operation signs stay refused, as the display's rule says.
-        calcForm->Memo1->setFocus();
-        QTest::keyClicks(calcForm->Memo1, "+");
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("7"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->setFocus();
+        QTest::keyClicks(Control<CalcDisplayBox>(calcForm, "Memo1"), "+");
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("7"));
         calcForm->hide();
     }
 
@@ -393,8 +393,8 @@ private slots:
         QVERIFY(!calcForm->isVisible());
         // Esc with the caret in the display closes it too.
         QTimer::singleShot(0, [&] {
-            calcForm->Memo1->setFocus();
-            Key(calcForm->Memo1, Qt::Key_Escape);
+            Control<CalcDisplayBox>(calcForm, "Memo1")->setFocus();
+            Key(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Escape);
         });
         Key(skorForm->Label1, Qt::Key_Space);
         QVERIFY(!calcForm->isVisible());
