@@ -102,7 +102,7 @@ void EnterStage(int stage)
     WalkToThePlan();
     for (int n = 1; n <= stage; ++n) {
         Form4->ShowScreen();
-        Click(Form4->etap[size_t(n - 1)]);
+        Click(StageLink(n));
         if (n < stage)
             for (ScreenForm *s : QList<ScreenForm *>{stolForm, skorForm, grafForm})
                 s->CloseScreen();
@@ -162,7 +162,7 @@ private slots:
         DragChuteTo(84);
         Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
         Click(Control<PictureControl>(stolForm, "Image1"));
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         QCOMPARE(Name(stolForm), QStringLiteral(u"Этап 2: пуски шарика"));
         QCOMPARE(Name(Control<QLineEdit>(stolForm, "Edit1")), QStringLiteral(u"средняя дальность полета, м"));
         const QStringList texts = PaintedTexts(stolForm);
@@ -179,8 +179,8 @@ private slots:
         QTest::newRow("title выход") << (QObject *)Form1->Image2 << QStringLiteral(u"выход");
         QTest::newRow("goals назад") << (QObject *)Form2->Image1 << QStringLiteral(u"назад");
         QTest::newRow("results заново") << (QObject *)finalForm->Image4 << QStringLiteral(u"заново");
-        QTest::newRow("stage link") << (QObject *)Form4->etap[2] << QStringLiteral(u"выполнить");
-        QTest::newRow("начать сначала") << (QObject *)Form4->startLabel << QStringLiteral(u"начать сначала");
+        QTest::newRow("stage link") << (QObject *)StageLink(3) << QStringLiteral(u"выполнить");
+        QTest::newRow("начать сначала") << (QObject *)Control<TextLabel>(Form4, "startLabel") << QStringLiteral(u"начать сначала");
         QTest::newRow("calculator link") << (QObject *)skorForm->Label1 << QStringLiteral(u"вызов калькулятора");
         QTest::newRow("message далее") << (QObject *)errForm->Image2 << QStringLiteral(u"далее");
         QTest::newRow("key 7") << (QObject *)Control<PictureControl>(calcForm, "Image_7") << QStringLiteral("7");
@@ -240,21 +240,21 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         // A refused stage link answers with its message, as a click does.
         const QStringList messages = MessageWatch::During([] {
-            Press(Form4->etap[2]);
+            Press(StageLink(3));
             QTRY_VERIFY(!errForm->isVisible());
         });
         QCOMPARE(messages, QStringList{QStringLiteral(u"Не выполнен предыдущий этап !")});
         // Under the modal message the plan's links take no press, as they take no click.
         bool opened = true;
         QTimer::singleShot(0, [&] {
-            Press(Form4->etap[0]);
+            Press(StageLink(1));
             opened = stolForm->isVisible();
             errForm->Image2Click();
         });
         ShowErr(QStringLiteral(u"Не все этапы выполнены"));
         QVERIFY(!opened);
         QCOMPARE(labState.etapCount, 0);
-        Press(Form4->etap[0]);
+        Press(StageLink(1));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
     }
 
@@ -289,8 +289,8 @@ private slots:
         QTest::addColumn<QList<QWidget *>>("order");
         QTest::newRow("title") << (QWidget *)Form1 << QList<QWidget *>{Form1->Image2, Form1->Image1};
         QTest::newRow("plan") << (QWidget *)Form4
-                              << QList<QWidget *>{Form4->Image1, Form4->etap[0], Form4->etap[1], Form4->etap[2],
-                                                  Form4->etap[3], Form4->etap[4], Form4->startLabel, Form4->Image2};
+                              << QList<QWidget *>{Control<PictureControl>(Form4, "Image1"), StageLink(1), StageLink(2), StageLink(3),
+                                                  StageLink(4), StageLink(5), Control<TextLabel>(Form4, "startLabel"), Control<PictureControl>(Form4, "Image2")};
         QTest::newRow("speed") << (QWidget *)skorForm
                                << QList<QWidget *>{skorForm->Edit1, skorForm->Label1, skorForm->Image1};
         QList<QWidget *> graf;
@@ -443,7 +443,7 @@ private slots:
         DragChuteTo(84);
         Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
         Click(Control<PictureControl>(stolForm, "Image1"));
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->focusPolicy(), Qt::NoFocus);
         Key(Control<PictureControl>(stolForm, "lotokImage"), Qt::Key_PageDown);
         QCOMPARE(stolForm->chuteTop(), 84);
@@ -490,9 +490,9 @@ private slots:
     void everyShowingStartsAfresh()
     {
         WalkToThePlan();
-        QCOMPARE(Tab(Form4), static_cast<QWidget *>(Form4->Image1));
-        QCOMPARE(Tab(Form4), static_cast<QWidget *>(Form4->etap[0]));
-        Key(Form4->etap[0], Qt::Key_Return);
+        QCOMPARE(Tab(Form4), static_cast<QWidget *>(Control<PictureControl>(Form4, "Image1")));
+        QCOMPARE(Tab(Form4), static_cast<QWidget *>(StageLink(1)));
+        Key(StageLink(1), Qt::Key_Return);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
         QCOMPARE(stolForm->focusWidget(), static_cast<QWidget *>(Control<QLineEdit>(stolForm, "Edit1")));
         stolForm->CloseScreen();
@@ -508,12 +508,12 @@ private slots:
     {
         // Stage marks and the results table, read from the same interfaces a screen reader uses.
         WalkToThePlan();
-        QCOMPARE(Name(Form4->etap[0]), QStringLiteral(u"выполнить"));
-        QVERIFY(Acc(Form4->etap[0])->text(QAccessible::Description).contains(QStringLiteral(u"собрать установку")));
-        Click(Form4->etap[0]);
+        QCOMPARE(Name(StageLink(1)), QStringLiteral(u"выполнить"));
+        QVERIFY(Acc(StageLink(1))->text(QAccessible::Description).contains(QStringLiteral(u"собрать установку")));
+        Click(StageLink(1));
         stolForm->CloseScreen();
         Form4->ShowScreen();
-        QCOMPARE(Name(Form4->etap[0]), QStringLiteral(u"готово"));
+        QCOMPARE(Name(StageLink(1)), QStringLiteral(u"готово"));
 
         resultsLedger.appendGroup(QStringLiteral(u"высота падения шарика,м"), QStringLiteral("0,196"),
                                   QStringLiteral("0,001"), QString());

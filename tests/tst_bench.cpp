@@ -36,7 +36,7 @@ constexpr std::uint32_t kSeed = 12345; // a clock that stands still: offsets 7, 
 void EnterStageOne()
 {
     Form4->ShowScreen();
-    Click(Form4->etap[0]);
+    Click(StageLink(1));
 }
 
 void EnterStageTwo()
@@ -45,7 +45,7 @@ void EnterStageTwo()
     DragChuteTo(84);
     Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
     Click(Control<PictureControl>(stolForm, "Image1"));
-    Click(Form4->etap[1]);
+    Click(StageLink(2));
 }
 
 // Ten launches made, with the given offsets, as the flights would have left them.
@@ -481,7 +481,7 @@ private slots:
         DragChuteTo(470);
         Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,05"));
         Click(Control<PictureControl>(stolForm, "Image1"));
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         BallProbe probe;
         QVERIFY(Launch());
         QCOMPARE(probe.moves.at(0), QPoint(launch::kBallLeft, 470));
@@ -724,7 +724,7 @@ private slots:
 
         Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
         Click(Control<PictureControl>(stolForm, "Image1"));
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         PretendLaunches({3, 1, 4, 15, 9, 2, 6, 5, 50, 50}, 8);
         Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
         before = Snapshot::Take();
@@ -759,7 +759,7 @@ private slots:
         oforForm->ShowScreen();
         Click(oforForm->Image2);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
-        Click(Form4->etap[0]);
+        Click(StageLink(1));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
         DragChuteTo(84);
         Control<QLineEdit>(stolForm, "Edit1")->setFocus();
@@ -769,7 +769,7 @@ private slots:
         QCOMPARE(resultsLedger.count(), 8);
         QCOMPARE(resultsLedger.line(7), QStringLiteral("0,2"));
 
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
         for (int i = 0; i < 10; ++i)
             QVERIFY(Launch());

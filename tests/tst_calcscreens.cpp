@@ -33,7 +33,7 @@ void OpenStage(int stage)
 {
     for (int n = 1; n <= stage; ++n) {
         Form4->ShowScreen();
-        Click(Form4->etap[size_t(n - 1)]);
+        Click(StageLink(n));
         if (n < stage)
             for (ScreenForm *s : QList<ScreenForm *>{stolForm, skorForm, grafForm})
                 s->CloseScreen();
@@ -154,7 +154,7 @@ private slots:
         Type(skorForm->Edit1, QStringLiteral("7"));
         skorForm->CloseScreen();
         Form4->ShowScreen();
-        Click(Form4->startLabel);
+        Click(Control<TextLabel>(Form4, "startLabel"));
         QCOMPARE(skorForm->Edit1->text(), QString());
     }
 
@@ -276,7 +276,7 @@ private slots:
             QCOMPARE(grafForm->EditN(n)->text(), SampleAnswers().at(n - 1));
         grafForm->CloseScreen();
         Form4->ShowScreen();
-        Click(Form4->startLabel);
+        Click(Control<TextLabel>(Form4, "startLabel"));
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             QCOMPARE(grafForm->EditN(n)->text(), QString());
     }
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
 
         // Stages 1 and 2 as the bench completes them: chute at 196 mm, ten launches at slots 0 to 9.
-        Click(Form4->etap[0]);
+        Click(StageLink(1));
         QVERIFY(stolForm->isVisible());
         labState.fallHeight = 0.196;
         labState.fallTime = std::sqrt(2 * labState.fallHeight / 9.8);
@@ -425,7 +425,7 @@ private slots:
                                   FormatLedgerValue(labState.fallTime / 10), QStringLiteral("0,2"));
         Form4->ShowScreen();
         stolForm->CloseScreen();
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         QVERIFY(stolForm->isVisible());
         labState.meanRange = 0.199;
         resultsLedger.appendGroup(QStringLiteral(u"средняя дальность полета,м"), FormatLedgerValue(0.199),
@@ -434,14 +434,14 @@ private slots:
         stolForm->CloseScreen();
 
         // Stage 3, by clicks and keys.
-        Click(Form4->etap[2]);
+        Click(StageLink(3));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "skorForm"}));
         Type(skorForm->Edit1, QStringLiteral("1"));
         Click(skorForm->Image1);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
 
         // Stage 4: typed along the tab order.
-        Click(Form4->etap[3]);
+        Click(StageLink(4));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "grafForm"}));
         grafForm->EditN(1)->setFocus();
         for (int n = 1; n <= TgrafForm::kFields; ++n) {
@@ -451,7 +451,7 @@ private slots:
         }
         Click(grafForm->Image1);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
-        Click(Form4->etap[4]);
+        Click(StageLink(5));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "voprForm"}));
 
         QCOMPARE(resultsLedger.count(), 56);

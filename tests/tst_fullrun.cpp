@@ -29,23 +29,23 @@ constexpr std::uint32_t kSeed = 12345;
 // Stages 1 to 5 from the work plan, answering with the given texts; ends on the results screen.
 void DoAllStages(const QString &speedAnswer)
 {
-    Click(Form4->etap[0]);
+    Click(StageLink(1));
     DragChuteTo(84); // 196 mm
     Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0.2"));
     Click(Control<PictureControl>(stolForm, "Image1"));
 
-    Click(Form4->etap[1]);
+    Click(StageLink(2));
     for (int i = 0; i < LabState::kLaunches; ++i) {
         QVERIFY(Launch());
     }
     Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,21"));
     Click(Control<PictureControl>(stolForm, "Image1"));
 
-    Click(Form4->etap[2]);
+    Click(StageLink(3));
     Type(skorForm->Edit1, speedAnswer);
     Click(skorForm->Image1);
 
-    Click(Form4->etap[3]);
+    Click(StageLink(4));
     const QStringList answers = {"0", "0,05", "0,1", "0,15", "0,2", "0", "0,012", "0,049", "0,11", "0,196"};
     for (int n = 1; n <= TgrafForm::kFields; ++n) {
         Click(grafForm->EditN(n));
@@ -53,9 +53,9 @@ void DoAllStages(const QString &speedAnswer)
     }
     Click(grafForm->Image1);
 
-    Click(Form4->etap[4]);
+    Click(StageLink(5));
     Click(voprForm->Image1);
-    Click(Form4->Image2);
+    Click(Control<PictureControl>(Form4, "Image2"));
 }
 
 } // namespace

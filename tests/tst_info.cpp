@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(labState.etapCount, 0); // a fresh run
         QCOMPARE(resultsLedger.count(), 0);
         // Back the whole way to the title.
-        Click(Form4->Image1);
+        Click(Control<PictureControl>(Form4, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
         Click(oforForm->Image1);
         Click(Form3->Image1);
@@ -205,13 +205,13 @@ private slots:
         // Stages 1 to 4, each screen left for the plan as its own "далее" would.
         ScreenForm *const stages[] = {stolForm, stolForm, skorForm, grafForm};
         for (int n = 1; n <= 4; ++n) {
-            Click(Form4->etap[size_t(n - 1)]);
+            Click(StageLink(n));
             QVERIFY(stages[n - 1]->isVisible());
             Form4->ShowScreen();
             stages[n - 1]->CloseScreen();
         }
         QCOMPARE(labState.etapCount, 4);
-        Click(Form4->etap[4]);
+        Click(StageLink(5));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "voprForm"}));
         Click(voprForm->Image1);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));

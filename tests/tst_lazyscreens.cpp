@@ -78,7 +78,7 @@ int Walk(bool eager, const QString &dir)
     state.append(QStringLiteral("before the plan: ") + Created());
     Click(oforForm->Image2); // the reset, then the plan
     save(Form4, "plan");
-    Click(Form4->etap[0]);
+    Click(StageLink(1));
     save(stolForm, "bench");
     DragChuteTo(84);
     Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));

@@ -108,7 +108,7 @@ private slots:
         Click(oforForm->Image2);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(labState.etapCount, 0);
-        Click(Form4->Image1);
+        Click(Control<PictureControl>(Form4, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
     }
 

@@ -222,6 +222,11 @@ bool Launch()
     return !ended.isEmpty();
 }
 
+TextLabel *StageLink(int n)
+{
+    return Control<TextLabel>(Form4, (QByteArrayLiteral("etap") + QByteArray::number(n)).constData());
+}
+
 void MissingControl(const QWidget *screen, const char *name)
 {
     const QByteArray message = QByteArrayLiteral("no control ") + name + " on the screen " +

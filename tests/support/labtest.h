@@ -13,6 +13,7 @@
 
 class QWidget;
 class QLineEdit;
+class TextLabel;
 
 namespace labtest {
 
@@ -85,6 +86,9 @@ template <class W> W *Control(QWidget *screen, const char *name)
         MissingControl(screen, name);
     return control;
 }
+
+// The work plan's link of stage n (1 .. 5), the control named "etap1" .. "etap5".
+TextLabel *StageLink(int n);
 
 // The screens that are visible now, by their object names (the global names: "Form1", "stolForm" ...).
 QStringList VisibleScreens();
