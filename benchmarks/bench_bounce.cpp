@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     FillCompleteLedger();
     Form1->ShowScreen();
     Form1->ballRolling = false;
-    Form1->Timer1->stop();
+    Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
     finalForm->ShowScreen();
 
     int ticks = 0;

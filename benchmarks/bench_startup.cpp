@@ -132,7 +132,7 @@ int RunWalk(int argc, char **argv)
     StartScreens();
     Form1->ShowScreen();
     Settle();
-    Form1->Timer1->stop();
+    Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
     Form1->Image1Click();
     Settle();
     Form2->Image2Click();

@@ -175,8 +175,8 @@ private slots:
     {
         QTest::addColumn<QObject *>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("title далее") << (QObject *)Form1->Image1 << QStringLiteral(u"далее");
-        QTest::newRow("title выход") << (QObject *)Form1->Image2 << QStringLiteral(u"выход");
+        QTest::newRow("title далее") << (QObject *)Control<PictureControl>(Form1, "Image1") << QStringLiteral(u"далее");
+        QTest::newRow("title выход") << (QObject *)Control<PictureControl>(Form1, "Image2") << QStringLiteral(u"выход");
         QTest::newRow("goals назад") << (QObject *)Form2->Image1 << QStringLiteral(u"назад");
         QTest::newRow("results заново") << (QObject *)finalForm->Image4 << QStringLiteral(u"заново");
         QTest::newRow("stage link") << (QObject *)StageLink(3) << QStringLiteral(u"выполнить");
@@ -227,12 +227,12 @@ private slots:
         QCOMPARE(PaintedTexts(grafForm).at(7), QStringLiteral(u"t = 0; 0,05; 0,1; 0,15; 0,2 c."));
         // Painted texts come before the screen's controls.
         QAccessibleInterface *title = Acc(Form1);
-        QVERIFY(title->indexOfChild(Acc(Form1->Image1)) > 4);
+        QVERIFY(title->indexOfChild(Acc(Control<PictureControl>(Form1, "Image1"))) > 4);
     }
 
     void pressActionDoesWhatAClickDoes()
     {
-        Press(Form1->Image1);
+        Press(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Press(Form2->Image2);
         Press(Form3->Image2);
@@ -287,7 +287,7 @@ private slots:
     {
         QTest::addColumn<QWidget *>("screen");
         QTest::addColumn<QList<QWidget *>>("order");
-        QTest::newRow("title") << (QWidget *)Form1 << QList<QWidget *>{Form1->Image2, Form1->Image1};
+        QTest::newRow("title") << (QWidget *)Form1 << QList<QWidget *>{Control<PictureControl>(Form1, "Image2"), Control<PictureControl>(Form1, "Image1")};
         QTest::newRow("plan") << (QWidget *)Form4
                               << QList<QWidget *>{Control<PictureControl>(Form4, "Image1"), StageLink(1), StageLink(2), StageLink(3),
                                                   StageLink(4), StageLink(5), Control<TextLabel>(Form4, "startLabel"), Control<PictureControl>(Form4, "Image2")};
@@ -329,9 +329,9 @@ private slots:
 
     void enterAndSpacePressTheFocusedButton()
     {
-        QCOMPARE(Tab(Form1), static_cast<QWidget *>(Form1->Image2));
-        QCOMPARE(Tab(Form1), static_cast<QWidget *>(Form1->Image1));
-        Key(Form1->Image1, Qt::Key_Return);
+        QCOMPARE(Tab(Form1), static_cast<QWidget *>(Control<PictureControl>(Form1, "Image2")));
+        QCOMPARE(Tab(Form1), static_cast<QWidget *>(Control<PictureControl>(Form1, "Image1")));
+        Key(Control<PictureControl>(Form1, "Image1"), Qt::Key_Return);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         // A fresh screen's Enter presses nothing until Tab has chosen a control.
         Key(Form2, Qt::Key_Return);
@@ -343,8 +343,8 @@ private slots:
         // Esc on the title still ends the program, whatever has the focus.
         Form3->CloseScreen();
         Form2->CloseScreen();
-        QCOMPARE(Form1->focusWidget(), static_cast<QWidget *>(Form1->Image1));
-        Key(Form1->Image1, Qt::Key_Escape);
+        QCOMPARE(Form1->focusWidget(), static_cast<QWidget *>(Control<PictureControl>(Form1, "Image1")));
+        Key(Control<PictureControl>(Form1, "Image1"), Qt::Key_Escape);
         QCOMPARE(TerminateRequests(), 1);
     }
 
@@ -454,7 +454,7 @@ private slots:
     {
         const QColor yellow(255, 255, 0);
         PictureControl *dalee = Form2->Image2;
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         // The mouse alone: the ring round "далее" shows the background, as before.
         const int before = FrameRingPixels(dalee, yellow);
         QVERIFY(before < 10);

@@ -374,7 +374,7 @@ private slots:
         Click(finalForm->Image4);
         QCOMPARE(VisibleScreens(), QStringList{QStringLiteral("Form1")});
         QCOMPARE(resultsLedger.lines(), ledger);
-        QVERIFY(!Form1->Timer1->isActive()); // the title's strip is held
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive()); // the title's strip is held
         QCOMPARE(finalForm->bounce().finaleStep, step); // the bounce goes on from where it was
         // The heading of the title screen.
         const QImage title = Form1->grab().toImage();

@@ -131,7 +131,7 @@ private:
 // The title shown again as the pupil would come back to it: activated, its timer armed.
 void ActivateTitle()
 {
-    Click(Form1->Image1);
+    Click(Control<PictureControl>(Form1, "Image1"));
     Click(Form2->Image1);
     // Let the window system's own activation notices arrive while the title is on top, as they do
     // long before a person's next click.
@@ -159,14 +159,14 @@ private slots:
     {
         watching_ = false;
         BackToStart();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
     }
 
     void walkThroughByClicks()
     {
         labState.etapCount = 2;
         resultsLedger.append(QStringLiteral("kept"));
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Click(Form2->Image2);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Click(Form2->Image1);
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(Form1->Timer1->isActive()); // the strip starts again half a second later
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive()); // the strip starts again half a second later
         QVERIFY(Form1->ballRolling);
         QCOMPARE(TerminateRequests(), 0);
     }
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
         Click(finalForm->Image4);
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(!Form1->Timer1->isActive()); // held: the heading stays still
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive()); // held: the heading stays still
         QCOMPARE(TerminateRequests(), 0);
     }
 
@@ -232,7 +232,7 @@ private slots:
             {100, 280, 36, clr::aqua, QStringLiteral(u"  брошенного горизонтально\".")},
             {450, 440, 20, clr::yellow, QStringLiteral(u"учитель Ундрин Е.П.")},
         });
-        QCOMPARE(Differences(shot, expected, {Form1->Image1->geometry(), Form1->Image2->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(Form1, "Image1")->geometry(), Control<PictureControl>(Form1, "Image2")->geometry()}), 0);
         // A few samples that do not lean on the drawing above.
         QVERIFY(CountColour(shot, QRect(100, 100, 560, 48), clr::yellow) > 500);
         QVERIFY(CountColour(shot, QRect(100, 180, 100, 32), clr::white) > 50);
@@ -242,23 +242,23 @@ private slots:
         QCOMPARE(shot.pixelColor(0, 0), clr::yellow);
         QCOMPARE(shot.pixelColor(799, 599), clr::yellow);
         // Controls: the picture buttons, and the two hidden picture holders.
-        QCOMPARE(Form1->Image1->geometry(), QRect(688, 536, 99, 22));
-        QCOMPARE(Form1->Image2->geometry(), QRect(688, 24, 99, 22));
-        QVERIFY(Form1->fonImage->isHidden());
-        QCOMPARE(Form1->fonImage->geometry(), QRect(320, 240, 73, 57));
-        QCOMPARE(Form1->fonImage->picture().size(), QSize(452, 340));
-        QVERIFY(Form1->shImage->isHidden());
-        QCOMPARE(Form1->shImage->geometry(), QRect(224, 288, 35, 35));
-        QVERIFY(Form1->shImage->isTransparent());
-        const QImage ball = Form1->shImage->picture();
+        QCOMPARE(Control<PictureControl>(Form1, "Image1")->geometry(), QRect(title_layout::kDalee, QSize(99, 22)));
+        QCOMPARE(Control<PictureControl>(Form1, "Image2")->geometry(), QRect(title_layout::kVyhod, QSize(99, 22)));
+        QVERIFY(Control<PictureControl>(Form1, "fonImage")->isHidden());
+        QCOMPARE(Control<PictureControl>(Form1, "fonImage")->geometry(), title_layout::kBackgroundHolder);
+        QCOMPARE(Control<PictureControl>(Form1, "fonImage")->picture().size(), QSize(452, 340));
+        QVERIFY(Control<PictureControl>(Form1, "shImage")->isHidden());
+        QCOMPARE(Control<PictureControl>(Form1, "shImage")->geometry(), title_layout::kBallHolder);
+        QVERIFY(Control<PictureControl>(Form1, "shImage")->isTransparent());
+        const QImage ball = Control<PictureControl>(Form1, "shImage")->picture();
         QCOMPARE(ball.pixelColor(0, 34), clr::red);
         QCOMPARE(ball.pixelColor(0, 0), clr::red); // the one-pixel margin
-        QCOMPARE(Form1->Timer1->interval(), 500);
+        QCOMPARE(Control<FormTimer>(Form1, "Timer1")->interval(), 500);
     }
 
     void goalsPainting()
     {
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         const QImage shot = Shot(Form2);
         const QColor a = clr::aqua;
         const QImage expected = Expected(true, {
@@ -281,7 +281,7 @@ private slots:
 
     void equipmentScreen()
     {
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         Click(Form2->Image2);
         const QStringList texts = {
             QStringLiteral(u"- линейка измерительная;"),
@@ -372,7 +372,7 @@ private slots:
 
     void theBallIsTheTitleBallWithoutItsMargin()
     {
-        const QImage title = Form1->shImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage title = Control<PictureControl>(Form1, "shImage")->picture().convertToFormat(QImage::Format_RGB32);
         const QImage shar = Form3->sharImage->picture().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shar, title.copy(1, 1, 33, 33));
     }
@@ -504,7 +504,7 @@ private slots:
     void stripStartsHalfASecondAfterActivation()
     {
         ActivateTitle();
-        QVERIFY(Form1->Timer1->isActive());
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
         QVERIFY(Form1->ballRolling);
         QVERIFY(!Form1->stripRunning());
         StripWatch watch([](int, int) {}); // the case's own watcher stops the strip after one frame
@@ -513,13 +513,13 @@ private slots:
         FormTimer::AdvanceClock(1);
         QVERIFY(!watch.steps.empty());
         QCOMPARE(watch.steps.front(), 0);
-        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive());
     }
 
     void stripPositions()
     {
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         const QImage before = Shot(Form1);
         const QImage background = before.copy(kBand);
         const QPixmap ball = MaskedByBottomLeft(LoadPicture(QStringLiteral("title_shar.png")));
@@ -545,7 +545,7 @@ private slots:
         QVERIFY(checked >= 8);
         // The last frame stays until the screen is next shown afresh.
         QCOMPARE(Shot(Form1).copy(kBand), Compose(background, ball, 3 * 9));
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         Click(Form2->Image1);
         QCOMPARE(Shot(Form1).copy(kBand), background);
     }
@@ -553,11 +553,11 @@ private slots:
     void nextStopsTheStrip()
     {
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         watching_ = true;
         StripWatch watch([](int frame, int) {
             if (frame == 10)
-                Click(Form1->Image1);
+                Click(Control<PictureControl>(Form1, "Image1"));
         });
         Form1->Timer1Timer();
         QCOMPARE(watch.steps.size(), size_t(11)); // the current frame finishes, no other follows
@@ -566,8 +566,8 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         // Back on the title: the strip starts again from x = 100, over a freshly painted heading.
         Click(Form2->Image1);
-        QVERIFY(Form1->Timer1->isActive());
-        Form1->Timer1->stop();
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
+        Control<FormTimer>(Form1, "Timer1")->stop();
         StripWatch again([](int frame, int) {
             if (frame == 2)
                 Form1->ballRolling = false;
@@ -579,9 +579,9 @@ private slots:
     void nextWithinTheFirstHalfSecond()
     {
         ActivateTitle();
-        QVERIFY(Form1->Timer1->isActive());
-        Click(Form1->Image1);
-        QVERIFY(Form1->Timer1->isActive()); // the timer still fires ...
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
+        Click(Control<PictureControl>(Form1, "Image1"));
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive()); // the timer still fires ...
         watching_ = true;
         StripWatch watch([](int, int) {});
         Form1->Timer1Timer();
@@ -593,7 +593,7 @@ private slots:
     void oneStripAtATime()
     {
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         watching_ = true;
         StripWatch watch([](int frame, int) {
             if (frame == 3)
@@ -616,7 +616,7 @@ private slots:
     {
         QFETCH(bool, escape);
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         watching_ = true;
         StripWatch watch([escape](int frame, int) {
             if (frame != 5)
@@ -624,7 +624,7 @@ private slots:
             if (escape)
                 QTest::keyClick(Form1, Qt::Key_Escape);
             else
-                Click(Form1->Image2);
+                Click(Control<PictureControl>(Form1, "Image2"));
         });
         Form1->Timer1Timer();
         QCOMPARE(TerminateRequests(), 1);
@@ -641,14 +641,14 @@ private slots:
         QTest::keyClick(Form1, Qt::Key_Space);
         QTest::keyClick(Form1, Qt::Key_Q);
         QCOMPARE(TerminateRequests(), 0);
-        Click(Form1->Image2);
+        Click(Control<PictureControl>(Form1, "Image2"));
         QCOMPARE(TerminateRequests(), 1);
     }
 
     void againOnTheResultsHoldsTheTitle()
     {
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         const QImage background = Shot(Form1).copy(kBand);
         watching_ = true;
         StripWatch watch([](int frame, int) {
@@ -660,7 +660,7 @@ private slots:
         finalForm->ShowScreen();
         Click(finalForm->Image4);
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive());
         QCOMPARE(Shot(Form1).copy(kBand), background); // painted afresh, without the ball
         QVERIFY(watch.steps.size() == 21);
     }

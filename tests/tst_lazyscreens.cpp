@@ -67,9 +67,9 @@ int Walk(bool eager, const QString &dir)
             QString::fromLatin1(name)));
     };
     Form1->ShowScreen();
-    Form1->Timer1->stop(); // the strip is the title's own affair here
+    Control<FormTimer>(Form1, "Timer1")->stop(); // the strip is the title's own affair here
     save(Form1, "title");
-    Click(Form1->Image1);
+    Click(Control<PictureControl>(Form1, "Image1"));
     save(Form2, "goals");
     Click(Form2->Image2);
     save(Form3, "equipment");
@@ -89,7 +89,7 @@ int Walk(bool eager, const QString &dir)
     state.append(QStringLiteral("stages %1, ledger %2").arg(labState.etapCount).arg(resultsLedger.lines().join(u'|')));
     // The results screen, reached at the same moment of the stepped clock in both runs.
     Form4->CloseScreen();
-    Form1->Timer1->stop(); // the title beneath is active again; its strip would never end without real time
+    Control<FormTimer>(Form1, "Timer1")->stop(); // the title beneath is active again; its strip would never end without real time
     FormTimer::AdvanceClock(2000 - int(FormTimer::ClockMs() % 2000) + 37 * 80);
     finalForm->ShowScreen();
     save(finalForm, "results");

@@ -86,7 +86,7 @@ private slots:
 
     void walkForwardAndBack()
     {
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Click(Form2->Image2);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
@@ -119,13 +119,13 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
         Click(finalForm->Image4);
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive());
         QCOMPARE(TerminateRequests(), 0);
     }
 
     void waysToEndTheProgram()
     {
-        Click(Form1->Image2);
+        Click(Control<PictureControl>(Form1, "Image2"));
         QCOMPARE(TerminateRequests(), 1);
         BackToStart();
         QTest::keyClick(Form1, Qt::Key_Escape);
@@ -249,7 +249,7 @@ private slots:
     void transparentPictureControls()
     {
         // The ball of the title screen: its red background (the bottom-left pixel) is not drawn.
-        const QPixmap &ball = Form1->shImage->drawable();
+        const QPixmap &ball = Control<PictureControl>(Form1, "shImage")->drawable();
         QVERIFY(!ball.isNull());
         const QImage b = ball.toImage();
         QCOMPARE(qAlpha(b.pixel(0, 34)), 0);
@@ -258,7 +258,7 @@ private slots:
         const QImage title = Form1->grab().toImage();
         const QImage bare = ScreenBackground().toImage().scaled(800, 600);
         QCOMPARE(title.pixelColor(688, 24 + 21), bare.pixelColor(688, 45));
-        QVERIFY(Form1->Image1->cursor().shape() == Qt::PointingHandCursor);
+        QVERIFY(Control<PictureControl>(Form1, "Image1")->cursor().shape() == Qt::PointingHandCursor);
     }
 
     void pauseDispatchesWithoutSpinning()

@@ -118,7 +118,7 @@ private slots:
     void init()
     {
         BackToStart();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
     }
 
     void layoutOfThePlan()
@@ -403,8 +403,8 @@ private slots:
         // Five stages started: the plan only closes, and the title beneath shows again.
         QVERIFY(messages.isEmpty());
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(Form1->Timer1->isActive());
-        Form1->Timer1->stop();
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
+        Control<FormTimer>(Form1, "Timer1")->stop();
     }
 
     void backOfThePlan()

@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     });
 
     Form1->ShowScreen();
-    Form1->Timer1->stop();
+    Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
     Save(Shot(Form1), QStringLiteral("01-title"));
     Form1->Image1Click();
     Save(Shot(Form2), QStringLiteral("02-goals"));

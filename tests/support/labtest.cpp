@@ -89,7 +89,7 @@ void BackToStart()
     g_terminates = 0;
     g_stripFrames = 0;
     Form1->ballRolling = false;
-    Form1->Timer1->stop();
+    Control<FormTimer>(Form1, "Timer1")->stop();
     Form1->ShowScreen();
     QCoreApplication::processEvents();
 }
@@ -159,7 +159,7 @@ QList<EditingKey> EditingKeys()
 
 void WalkToThePlan()
 {
-    Click(Form1->Image1);
+    Click(Control<PictureControl>(Form1, "Image1"));
     Click(Form2->Image2);
     Click(Form3->Image2);
     Click(oforForm->Image2);
