@@ -163,7 +163,7 @@ int RunWalk(int argc, char **argv)
     stolForm->Image1Click();
     Form4->etapClick(3);
     Settle();
-    skorForm->Edit1->setText(QStringLiteral("1"));
+    skorForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("1"));
     skorForm->Image1Click();
     Form4->etapClick(4);
     Settle();

@@ -181,7 +181,7 @@ private slots:
         QTest::newRow("results заново") << (QObject *)finalForm->Image4 << QStringLiteral(u"заново");
         QTest::newRow("stage link") << (QObject *)StageLink(3) << QStringLiteral(u"выполнить");
         QTest::newRow("начать сначала") << (QObject *)Control<TextLabel>(Form4, "startLabel") << QStringLiteral(u"начать сначала");
-        QTest::newRow("calculator link") << (QObject *)skorForm->Label1 << QStringLiteral(u"вызов калькулятора");
+        QTest::newRow("calculator link") << (QObject *)Control<TextLabel>(skorForm, "Label1") << QStringLiteral(u"вызов калькулятора");
         QTest::newRow("message далее") << (QObject *)errForm->Image2 << QStringLiteral(u"далее");
         QTest::newRow("key 7") << (QObject *)Control<PictureControl>(calcForm, "Image_7") << QStringLiteral("7");
         QTest::newRow("key Bk") << (QObject *)Control<PictureControl>(calcForm, "Image_bk") << QStringLiteral("Bk");
@@ -205,7 +205,7 @@ private slots:
 
     void entriesAreNamedByWhatTheyAsk()
     {
-        QCOMPARE(Name(skorForm->Edit1), QStringLiteral(u"средний модуль начальной скорости, м/с"));
+        QCOMPARE(Name(Control<QLineEdit>(skorForm, "Edit1")), QStringLiteral(u"средний модуль начальной скорости, м/с"));
         QCOMPARE(Name(grafForm->EditN(1)), QStringLiteral(u"X при t = 0 с"));
         QCOMPARE(Name(grafForm->EditN(2)), QStringLiteral(u"X при t = 0,05 с"));
         QCOMPARE(Name(grafForm->EditN(10)), QStringLiteral(u"Y при t = 0,2 с"));
@@ -292,11 +292,11 @@ private slots:
                               << QList<QWidget *>{Control<PictureControl>(Form4, "Image1"), StageLink(1), StageLink(2), StageLink(3),
                                                   StageLink(4), StageLink(5), Control<TextLabel>(Form4, "startLabel"), Control<PictureControl>(Form4, "Image2")};
         QTest::newRow("speed") << (QWidget *)skorForm
-                               << QList<QWidget *>{skorForm->Edit1, skorForm->Label1, skorForm->Image1};
+                               << QList<QWidget *>{Control<QLineEdit>(skorForm, "Edit1"), Control<TextLabel>(skorForm, "Label1"), Control<PictureControl>(skorForm, "Image1")};
         QList<QWidget *> graf;
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             graf << grafForm->EditN(n);
-        QTest::newRow("trajectory") << (QWidget *)grafForm << (graf << grafForm->Label1 << grafForm->Image1);
+        QTest::newRow("trajectory") << (QWidget *)grafForm << (graf << Control<TextLabel>(grafForm, "Label1") << Control<PictureControl>(grafForm, "Image1"));
         QTest::newRow("bench") << (QWidget *)stolForm
                                << QList<QWidget *>{Control<QLineEdit>(stolForm, "Edit1"), Control<PictureControl>(stolForm, "lotokImage"), Control<TextLabel>(stolForm, "Label1"),
                                                    Control<PictureControl>(stolForm, "Image1")};
@@ -387,8 +387,8 @@ private slots:
             seen = calcForm->isVisible();
             Key(calcForm->focusWidget() ? calcForm->focusWidget() : calcForm, Qt::Key_Escape);
         });
-        QCOMPARE(Tab(skorForm), static_cast<QWidget *>(skorForm->Label1));
-        Key(skorForm->Label1, Qt::Key_Return);
+        QCOMPARE(Tab(skorForm), static_cast<QWidget *>(Control<TextLabel>(skorForm, "Label1")));
+        Key(Control<TextLabel>(skorForm, "Label1"), Qt::Key_Return);
         QVERIFY(seen);
         QVERIFY(!calcForm->isVisible());
         // Esc with the caret in the display closes it too.
@@ -396,7 +396,7 @@ private slots:
             Control<CalcDisplayBox>(calcForm, "Memo1")->setFocus();
             Key(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Escape);
         });
-        Key(skorForm->Label1, Qt::Key_Space);
+        Key(Control<TextLabel>(skorForm, "Label1"), Qt::Key_Space);
         QVERIFY(!calcForm->isVisible());
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "skorForm"}));
     }

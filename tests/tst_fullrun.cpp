@@ -42,8 +42,8 @@ void DoAllStages(const QString &speedAnswer)
     Click(Control<PictureControl>(stolForm, "Image1"));
 
     Click(StageLink(3));
-    Type(skorForm->Edit1, speedAnswer);
-    Click(skorForm->Image1);
+    Type(Control<QLineEdit>(skorForm, "Edit1"), speedAnswer);
+    Click(Control<PictureControl>(skorForm, "Image1"));
 
     Click(StageLink(4));
     const QStringList answers = {"0", "0,05", "0,1", "0,15", "0,2", "0", "0,012", "0,049", "0,11", "0,196"};
@@ -51,7 +51,7 @@ void DoAllStages(const QString &speedAnswer)
         Click(grafForm->EditN(n));
         Type(grafForm->EditN(n), answers.at(n - 1));
     }
-    Click(grafForm->Image1);
+    Click(Control<PictureControl>(grafForm, "Image1"));
 
     Click(StageLink(5));
     Click(voprForm->Image1);
@@ -114,7 +114,7 @@ private slots:
         for (int n = 1; n <= TForm4::kStages; ++n)
             QVERIFY(!Form4->etapDone(n));
         QVERIFY(Control<QLineEdit>(stolForm, "Edit1")->text().isEmpty());
-        QVERIFY(skorForm->Edit1->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(skorForm, "Edit1")->text().isEmpty());
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             QVERIFY(grafForm->EditN(n)->text().isEmpty());
 

@@ -129,14 +129,14 @@ void WalkTo(int depth)
         Click(StageLink(3));
     }
     if (depth >= 5) {
-        Type(skorForm->Edit1, QStringLiteral("1"));
-        Click(skorForm->Image1);
+        Type(Control<QLineEdit>(skorForm, "Edit1"), QStringLiteral("1"));
+        Click(Control<PictureControl>(skorForm, "Image1"));
         Click(StageLink(4));
     }
     if (depth >= 6) {
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             Type(grafForm->EditN(n), QStringLiteral("0,1"));
-        Click(grafForm->Image1);
+        Click(Control<PictureControl>(grafForm, "Image1"));
         Click(StageLink(5));
     }
     if (depth >= 7) {

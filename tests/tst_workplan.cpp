@@ -327,7 +327,7 @@ private slots:
             labState.landingOffsets[size_t(i)] = i;
         const auto offsets = labState.landingOffsets;
         resultsLedger.appendGroup(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString());
-        skorForm->Edit1->setText(QStringLiteral("0,95"));
+        Control<QLineEdit>(skorForm, "Edit1")->setText(QStringLiteral("0,95"));
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             grafForm->EditN(n)->setText(QString::number(n));
 
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(labState.meanRange, 0.0);
         QCOMPARE(labState.startSpeed, 0.0);
         QCOMPARE(resultsLedger.count(), 0);
-        QVERIFY(skorForm->Edit1->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(skorForm, "Edit1")->text().isEmpty());
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             QVERIFY(grafForm->EditN(n)->text().isEmpty());
         QCOMPARE(labState.landingOffsets, offsets); // left for the next preparation of stage 2

@@ -149,7 +149,7 @@ int main(int argc, char **argv)
 
     // The speed screen, and the calculator above it.
     Form4->etapClick(3);
-    Fill(skorForm->Edit1, QStringLiteral("1,04"));
+    Fill(skorForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("1,04"));
     QTimer::singleShot(0, [] {
         Save(Above(Shot(skorForm), calcForm, QPoint(120, 32)), QStringLiteral("10-calculator"));
         calcForm->CloseScreen();
