@@ -177,7 +177,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("title далее") << (QObject *)Control<PictureControl>(Form1, "Image1") << QStringLiteral(u"далее");
         QTest::newRow("title выход") << (QObject *)Control<PictureControl>(Form1, "Image2") << QStringLiteral(u"выход");
-        QTest::newRow("goals назад") << (QObject *)Form2->Image1 << QStringLiteral(u"назад");
+        QTest::newRow("goals назад") << (QObject *)Control<PictureControl>(Form2, "Image1") << QStringLiteral(u"назад");
         QTest::newRow("results заново") << (QObject *)finalForm->Image4 << QStringLiteral(u"заново");
         QTest::newRow("stage link") << (QObject *)StageLink(3) << QStringLiteral(u"выполнить");
         QTest::newRow("начать сначала") << (QObject *)Control<TextLabel>(Form4, "startLabel") << QStringLiteral(u"начать сначала");
@@ -234,9 +234,9 @@ private slots:
     {
         Press(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Press(Form2->Image2);
+        Press(Control<PictureControl>(Form2, "Image2"));
         Press(Form3->Image2);
-        Press(oforForm->Image2);
+        Press(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         // A refused stage link answers with its message, as a click does.
         const QStringList messages = MessageWatch::During([] {
@@ -336,9 +336,9 @@ private slots:
         // A fresh screen's Enter presses nothing until Tab has chosen a control.
         Key(Form2, Qt::Key_Return);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Form2->Image1));
-        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Form2->Image2));
-        Key(Form2->Image2, Qt::Key_Space);
+        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image1")));
+        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image2")));
+        Key(Control<PictureControl>(Form2, "Image2"), Qt::Key_Space);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
         // Esc on the title still ends the program, whatever has the focus.
         Form3->CloseScreen();
@@ -453,7 +453,7 @@ private slots:
     void focusFrameOnlyAfterTheKeyboard()
     {
         const QColor yellow(255, 255, 0);
-        PictureControl *dalee = Form2->Image2;
+        PictureControl *dalee = Control<PictureControl>(Form2, "Image2");
         Click(Control<PictureControl>(Form1, "Image1"));
         // The mouse alone: the ring round "далее" shows the background, as before.
         const int before = FrameRingPixels(dalee, yellow);
@@ -461,14 +461,14 @@ private slots:
         dalee->setFocus(Qt::OtherFocusReason); // a focus that no Tab gave draws no frame
         QCOMPARE(FrameRingPixels(dalee, yellow), before);
         Form2->setFocus();
-        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Form2->Image1));
+        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image1")));
         QCOMPARE(Tab(Form2), static_cast<QWidget *>(dalee));
         const int ring = 2 * (dalee->width() + 2 * FocusFrame::kOutset);
         QCOMPARE(FrameRingPixels(dalee, yellow), ring);
-        QCOMPARE(FrameRingPixels(Form2->Image1, yellow), 0);
+        QCOMPARE(FrameRingPixels(Control<PictureControl>(Form2, "Image1"), yellow), 0);
         // It follows the focus, and leaves with it.
-        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Form2->Image1));
-        QCOMPARE(FrameRingPixels(Form2->Image1, yellow), 2 * (Form2->Image1->width() + 2 * FocusFrame::kOutset));
+        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image1")));
+        QCOMPARE(FrameRingPixels(Control<PictureControl>(Form2, "Image1"), yellow), 2 * (Control<PictureControl>(Form2, "Image1")->width() + 2 * FocusFrame::kOutset));
         QVERIFY(FrameRingPixels(dalee, yellow) < 10);
     }
 

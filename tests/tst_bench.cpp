@@ -757,7 +757,7 @@ private slots:
     {
         stolForm->launchRandom().setSeedSource({}); // the real clock
         oforForm->ShowScreen();
-        Click(oforForm->Image2);
+        Click(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         Click(StageLink(1));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));

@@ -54,7 +54,7 @@ void DoAllStages(const QString &speedAnswer)
     Click(Control<PictureControl>(grafForm, "Image1"));
 
     Click(StageLink(5));
-    Click(voprForm->Image1);
+    Click(Control<PictureControl>(voprForm, "Image1"));
     Click(Control<PictureControl>(Form4, "Image2"));
 }
 

@@ -132,7 +132,7 @@ private:
 void ActivateTitle()
 {
     Click(Control<PictureControl>(Form1, "Image1"));
-    Click(Form2->Image1);
+    Click(Control<PictureControl>(Form2, "Image1"));
     // Let the window system's own activation notices arrive while the title is on top, as they do
     // long before a person's next click.
     QCoreApplication::processEvents();
@@ -168,30 +168,30 @@ private slots:
         resultsLedger.append(QStringLiteral("kept"));
         Click(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image2);
+        Click(Control<PictureControl>(Form2, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
         Click(Form3->Image1);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image2);
+        Click(Control<PictureControl>(Form2, "Image2"));
         Click(Form3->Image2);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
         // Back and forth in front of the plan changes nothing of the work.
         QCOMPARE(labState.etapCount, 2);
         QCOMPARE(resultsLedger.count(), 1);
-        Click(oforForm->Image1);
+        Click(Control<PictureControl>(oforForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
         Click(Form3->Image2);
-        Click(oforForm->Image2);
+        Click(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(labState.etapCount, 0); // a fresh run
         QCOMPARE(resultsLedger.count(), 0);
         // Back the whole way to the title.
         Click(Control<PictureControl>(Form4, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
-        Click(oforForm->Image1);
+        Click(Control<PictureControl>(oforForm, "Image1"));
         Click(Form3->Image1);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image1);
+        Click(Control<PictureControl>(Form2, "Image1"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
         QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive()); // the strip starts again half a second later
         QVERIFY(Form1->ballRolling);
@@ -201,7 +201,7 @@ private slots:
     void walkOnFromThePlanToTheResultsAndTheTitle()
     {
         oforForm->ShowScreen();
-        Click(oforForm->Image2);
+        Click(Control<PictureControl>(oforForm, "Image2"));
         // Stages 1 to 4, each screen left for the plan as its own "далее" would.
         ScreenForm *const stages[] = {stolForm, stolForm, skorForm, grafForm};
         for (int n = 1; n <= 4; ++n) {
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(labState.etapCount, 4);
         Click(StageLink(5));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "voprForm"}));
-        Click(voprForm->Image1);
+        Click(Control<PictureControl>(voprForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
         Click(finalForm->Image4);
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
@@ -270,19 +270,19 @@ private slots:
             {100, 400, 24, a, QStringLiteral(u"- Построить траекторию движения тела")},
             {100, 440, 24, a, QStringLiteral(u"  по его координатам")},
         });
-        QCOMPARE(Differences(shot, expected, {Form2->Image1->geometry(), Form2->Image2->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(Form2, "Image1")->geometry(), Control<PictureControl>(Form2, "Image2")->geometry()}), 0);
         QVERIFY(CountColour(shot, QRect(100, 100, 300, 48), clr::yellow) > 300);
         // The continuation lines are indented by their two blanks.
         QVERIFY(LeftmostOf(shot, QRect(100, 280, 100, 32), a) > LeftmostOf(shot, QRect(100, 240, 100, 32), a) + 5);
-        QCOMPARE(Form2->Image1->geometry(), QRect(688, 24, 99, 22));
-        QCOMPARE(Form2->Image2->geometry(), QRect(688, 536, 99, 22));
+        QCOMPARE(Control<PictureControl>(Form2, "Image1")->geometry(), QRect(688, 24, 99, 22));
+        QCOMPARE(Control<PictureControl>(Form2, "Image2")->geometry(), QRect(688, 536, 99, 22));
         QVERIFY(!(Form2->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
     void equipmentScreen()
     {
         Click(Control<PictureControl>(Form1, "Image1"));
-        Click(Form2->Image2);
+        Click(Control<PictureControl>(Form2, "Image2"));
         const QStringList texts = {
             QStringLiteral(u"- линейка измерительная;"),
             QStringLiteral(u"- лоток для пуска шарика с толкателем;"),
@@ -450,7 +450,7 @@ private slots:
         for (int i = 0; i < lines.size(); ++i)
             texts.push_back({220, 170 + 20 * i, 16, clr::yellow, lines.at(i)});
         const QImage expected = Expected(true, texts);
-        QCOMPARE(Differences(shot, expected, {oforForm->Image1->geometry(), oforForm->Image2->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(oforForm, "Image1")->geometry(), Control<PictureControl>(oforForm, "Image2")->geometry()}), 0);
         auto lineBand = [](int i) { return QRect(220, 170 + 20 * i, 450, 20); };
         // Line 2 is an empty gap (below the descenders of line 1); the six items under "-Ход работы" are
         // indented by their blanks.
@@ -484,20 +484,20 @@ private slots:
             texts.push_back({220, 30 + 35 * i, 20, clr::yellow, lines.at(i)});
         const QImage shot = Shot(voprForm);
         const QImage expected = Expected(false, texts, true);
-        QCOMPARE(Differences(shot, expected, {voprForm->Image1->geometry(), voprForm->Image2->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(voprForm, "Image1")->geometry(), Control<PictureControl>(voprForm, "Image2")->geometry()}), 0);
         // Navy, not the background picture; the yellow border; the silhouette at its place.
         QCOMPARE(shot.pixelColor(400, 500), clr::navy);
         QCOMPARE(shot.pixelColor(5, 5), clr::navy);
         QCOMPARE(shot.pixelColor(0, 300), clr::yellow);
-        QCOMPARE(voprForm->Image2->geometry(), QRect(16, 192, 184, 374));
-        QVERIFY(!voprForm->Image2->isTransparent());
+        QCOMPARE(Control<PictureControl>(voprForm, "Image2")->geometry(), QRect(16, 192, 184, 374));
+        QVERIFY(!Control<PictureControl>(voprForm, "Image2")->isTransparent());
         const QColor corner = shot.pixelColor(18, 560);
         QVERIFY(corner != clr::navy && corner.red() < 60 && corner.blue() < 80);
         QCOMPARE(CountColour(shot, QRect(220, 65, 500, 35), clr::yellow), 0); // line 1 is empty
         const int number = LeftmostOf(shot, QRect(220, 100, 60, 35), clr::yellow);
         QVERIFY(LeftmostOf(shot, QRect(220, 135 + 35, 60, 35), clr::yellow) > number + 5); // indented
-        QCOMPARE(voprForm->Image1->geometry(), QRect(688, 536, 99, 22));
-        Click(voprForm->Image1);
+        QCOMPARE(Control<PictureControl>(voprForm, "Image1")->geometry(), QRect(688, 536, 99, 22));
+        Click(Control<PictureControl>(voprForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
     }
 
@@ -546,7 +546,7 @@ private slots:
         // The last frame stays until the screen is next shown afresh.
         QCOMPARE(Shot(Form1).copy(kBand), Compose(background, ball, 3 * 9));
         Click(Control<PictureControl>(Form1, "Image1"));
-        Click(Form2->Image1);
+        Click(Control<PictureControl>(Form2, "Image1"));
         QCOMPARE(Shot(Form1).copy(kBand), background);
     }
 
@@ -565,7 +565,7 @@ private slots:
         QVERIFY(!Form1->ballRolling);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         // Back on the title: the strip starts again from x = 100, over a freshly painted heading.
-        Click(Form2->Image1);
+        Click(Control<PictureControl>(Form2, "Image1"));
         QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
         Control<FormTimer>(Form1, "Timer1")->stop();
         StripWatch again([](int frame, int) {

@@ -71,12 +71,12 @@ int Walk(bool eager, const QString &dir)
     save(Form1, "title");
     Click(Control<PictureControl>(Form1, "Image1"));
     save(Form2, "goals");
-    Click(Form2->Image2);
+    Click(Control<PictureControl>(Form2, "Image2"));
     save(Form3, "equipment");
     Click(Form3->Image2);
     save(oforForm, "report");
     state.append(QStringLiteral("before the plan: ") + Created());
-    Click(oforForm->Image2); // the reset, then the plan
+    Click(Control<PictureControl>(oforForm, "Image2")); // the reset, then the plan
     save(Form4, "plan");
     Click(StageLink(1));
     save(stolForm, "bench");

@@ -140,7 +140,7 @@ void WalkTo(int depth)
         Click(StageLink(5));
     }
     if (depth >= 7) {
-        Click(voprForm->Image1);
+        Click(Control<PictureControl>(voprForm, "Image1"));
         Click(Control<PictureControl>(Form4, "Image2"));
     }
 }

@@ -88,15 +88,15 @@ private slots:
     {
         Click(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image2);
+        Click(Control<PictureControl>(Form2, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
         Click(Form3->Image2);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
-        Click(oforForm->Image1);
+        Click(Control<PictureControl>(oforForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
         Click(Form3->Image1);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image1);
+        Click(Control<PictureControl>(Form2, "Image1"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
         QCOMPARE(TerminateRequests(), 0);
     }
@@ -105,7 +105,7 @@ private slots:
     {
         labState.etapCount = 3;
         oforForm->ShowScreen();
-        Click(oforForm->Image2);
+        Click(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(labState.etapCount, 0);
         Click(Control<PictureControl>(Form4, "Image1"));
@@ -115,7 +115,7 @@ private slots:
     void questionsLeadToResultsAndBackToTitle()
     {
         voprForm->ShowScreen();
-        Click(voprForm->Image1);
+        Click(Control<PictureControl>(voprForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
         Click(finalForm->Image4);
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});

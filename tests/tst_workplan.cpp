@@ -337,7 +337,7 @@ private slots:
             QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
             QCOMPARE(labState.etapCount, 3); // going back alone resets nothing
             ShowProbe probe(Form4, [&] { countAtShow = labState.etapCount; });
-            Click(oforForm->Image2);
+            Click(Control<PictureControl>(oforForm, "Image2"));
             QCOMPARE(countAtShow, 0); // the reset comes before the plan shows
         } else {
             Click(Control<TextLabel>(Form4, "startLabel"));

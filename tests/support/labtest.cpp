@@ -160,9 +160,9 @@ QList<EditingKey> EditingKeys()
 void WalkToThePlan()
 {
     Click(Control<PictureControl>(Form1, "Image1"));
-    Click(Form2->Image2);
+    Click(Control<PictureControl>(Form2, "Image2"));
     Click(Form3->Image2);
-    Click(oforForm->Image2);
+    Click(Control<PictureControl>(oforForm, "Image2"));
 }
 
 void DragChuteTo(int top, int sideways)
