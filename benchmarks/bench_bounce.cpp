@@ -71,7 +71,7 @@ int main(int argc, char **argv)
 
     int ticks = 0;
     bool measuring = false;
-    QObject::connect(finalForm->Timer1, &FormTimer::timeout, [&] {
+    QObject::connect(finalForm->findChild<FormTimer *>(QStringLiteral("Timer1")), &FormTimer::timeout, [&] {
         if (measuring)
             ++ticks;
     });
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
             cpuUsed = bench::CpuSeconds() - cpuStart;
             wallUsed = double(wall.nsecsElapsed()) / 1e9;
             measuring = false;
-            finalForm->Timer1->stop();
+            finalForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
             idle.start();
             cpuStart = bench::CpuSeconds();
             wall.start();
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
                 idleCpu = bench::CpuSeconds() - cpuStart;
                 idleWall = double(wall.nsecsElapsed()) / 1e9;
                 idle.stop();
-                finalForm->Timer1->start();
+                finalForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->start();
                 finalForm->Image3Click(); // the corner square
             });
         });

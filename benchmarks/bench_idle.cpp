@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     }
     std::printf("  worst %.2f wake-ups a second, %.3f %% of a core (target: it sleeps); results screen's timer "
                 "active while hidden: %s\n",
-                worstRate, worstShare, finalForm.created() && finalForm->Timer1->isActive() ? "yes" : "no");
+                worstRate, worstShare, finalForm.created() && finalForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->isActive() ? "yes" : "no");
     DestroyScreens();
     return 0;
 }

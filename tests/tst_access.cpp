@@ -178,11 +178,11 @@ private slots:
         QTest::newRow("title далее") << (QObject *)Control<PictureControl>(Form1, "Image1") << QStringLiteral(u"далее");
         QTest::newRow("title выход") << (QObject *)Control<PictureControl>(Form1, "Image2") << QStringLiteral(u"выход");
         QTest::newRow("goals назад") << (QObject *)Control<PictureControl>(Form2, "Image1") << QStringLiteral(u"назад");
-        QTest::newRow("results заново") << (QObject *)finalForm->Image4 << QStringLiteral(u"заново");
+        QTest::newRow("results заново") << (QObject *)Control<PictureControl>(finalForm, "Image4") << QStringLiteral(u"заново");
         QTest::newRow("stage link") << (QObject *)StageLink(3) << QStringLiteral(u"выполнить");
         QTest::newRow("начать сначала") << (QObject *)Control<TextLabel>(Form4, "startLabel") << QStringLiteral(u"начать сначала");
         QTest::newRow("calculator link") << (QObject *)Control<TextLabel>(skorForm, "Label1") << QStringLiteral(u"вызов калькулятора");
-        QTest::newRow("message далее") << (QObject *)errForm->Image2 << QStringLiteral(u"далее");
+        QTest::newRow("message далее") << (QObject *)Control<PictureControl>(errForm, "Image2") << QStringLiteral(u"далее");
         QTest::newRow("key 7") << (QObject *)Control<PictureControl>(calcForm, "Image_7") << QStringLiteral("7");
         QTest::newRow("key Bk") << (QObject *)Control<PictureControl>(calcForm, "Image_bk") << QStringLiteral("Bk");
         QTest::newRow("key CE") << (QObject *)Control<PictureControl>(calcForm, "Image_ce") << QStringLiteral("CE");

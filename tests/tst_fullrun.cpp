@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(lines.mid(16), tail);
 
         // "заново": the title again, the ledger kept until the run is reset on the way in.
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList({"Form1"}));
         QCOMPARE(resultsLedger.count(), 56);
         WalkToThePlan();
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(resultsLedger.count(), 56);
         QCOMPARE(resultsLedger.line(15), QStringLiteral("0,9"));
 
-        Click(finalForm->Image3);
+        Click(Control<PictureControl>(finalForm, "Image3"));
         QCOMPARE(TerminateRequests(), 1);
     }
 };

@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "voprForm"}));
         Click(Control<PictureControl>(voprForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
         QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive()); // held: the heading stays still
         QCOMPARE(TerminateRequests(), 0);
@@ -658,7 +658,7 @@ private slots:
         Form1->Timer1Timer();
         QVERIFY(Shot(Form1).copy(kBand) != background); // the last frame, with the ball
         finalForm->ShowScreen();
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
         QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive());
         QCOMPARE(Shot(Form1).copy(kBand), background); // painted afresh, without the ball

@@ -117,7 +117,7 @@ private slots:
         voprForm->ShowScreen();
         Click(Control<PictureControl>(voprForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
         QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive());
         QCOMPARE(TerminateRequests(), 0);
@@ -134,7 +134,7 @@ private slots:
         QTest::keyClick(Form1, Qt::Key_A);
         QCOMPARE(TerminateRequests(), 0);
         finalForm->ShowScreen();
-        Click(finalForm->Image3);
+        Click(Control<PictureControl>(finalForm, "Image3"));
         QCOMPARE(TerminateRequests(), 1);
     }
 
@@ -157,7 +157,7 @@ private slots:
             if (errForm->isVisible()) {
                 wasModal = errForm->isModal() && QApplication::activeModalWidget() == errForm;
                 QCOMPARE(errForm->size(), QSize(210, 281));
-                Click(errForm->Image2);
+                Click(Control<PictureControl>(errForm, "Image2"));
             }
         });
         probe.start(5);
@@ -165,7 +165,7 @@ private slots:
         probe.stop();
         QVERIFY(wasModal);
         QVERIFY(!errForm->isVisible());
-        QCOMPARE(errForm->Label1->text(), QStringLiteral(u"Не все этапы выполнены"));
+        QCOMPARE(Control<TextLabel>(errForm, "Label1")->text(), QStringLiteral(u"Не все этапы выполнены"));
         QCOMPARE(VisibleScreens(), before);
         QCOMPARE(labState.etapCount, 0);
     }
@@ -177,7 +177,7 @@ private slots:
         QObject::connect(&probe, &QTimer::timeout, [&] {
             if (errForm->isVisible()) {
                 shot = errForm->grab().toImage();
-                Click(errForm->Image2);
+                Click(Control<PictureControl>(errForm, "Image2"));
             }
         });
         probe.start(5);
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(shot.pixelColor(209, 280), clr::yellow);
         QCOMPARE(shot.pixelColor(1, 140), clr::navy);
         // The message wraps inside its label and stays above the button.
-        QVERIFY(errForm->Label1->heightForWidth(193) <= 248 - 136);
+        QVERIFY(Control<TextLabel>(errForm, "Label1")->heightForWidth(193) <= 248 - 136);
     }
 
     void pictureFrameAndNavyFrame()

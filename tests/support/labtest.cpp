@@ -189,8 +189,8 @@ MessageWatch::MessageWatch()
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (errForm && errForm->isVisible()) {
-            messages_.append(errForm->Label1->text());
-            QTest::mouseClick(errForm->Image2, Qt::LeftButton);
+            messages_.append(Control<TextLabel>(errForm, "Label1")->text());
+            QTest::mouseClick(Control<PictureControl>(errForm, "Image2"), Qt::LeftButton);
         }
     });
     timer_.start();
