@@ -235,7 +235,7 @@ private slots:
         Press(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Press(Control<PictureControl>(Form2, "Image2"));
-        Press(Form3->Image2);
+        Press(Control<PictureControl>(Form3, "Image2"));
         Press(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         // A refused stage link answers with its message, as a click does.

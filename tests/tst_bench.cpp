@@ -201,7 +201,7 @@ private slots:
         const QImage f1 = Control<PictureControl>(stolForm, "f1Image")->picture();
         QCOMPARE(f1.size(), stol_layout::kFormula.size());
         QCOMPARE(img.pixelColor(stol_layout::kFormula.topLeft() + QPoint(20, 17)), f1.pixelColor(20, 17));
-        const QImage sheet = Form3->listImage->picture();
+        const QImage sheet = Control<PictureControl>(Form3, "listImage")->picture();
         QCOMPARE(img.pixelColor(stol_layout::kSheet.topLeft() + QPoint(60, 20)), sheet.pixelColor(60, 20));
         const QImage front = Control<PictureControl>(stolForm, "penalImage")->picture();
         QCOMPARE(front.size(), stol_layout::kBoxFront.size());
@@ -210,11 +210,11 @@ private slots:
         QCOMPARE(rim.size(), stol_layout::kRim.size());
         QCOMPARE(img.pixelColor(stol_layout::kRim.topLeft() + QPoint(120, 8)), rim.pixelColor(120, 8));
         QCOMPARE(img.pixelColor(stol_layout::kVerticalRuler.topLeft() + QPoint(15, 200)),
-                 Form3->vlinImage->picture().pixelColor(15, 200));
+                 Control<PictureControl>(Form3, "vlinImage")->picture().pixelColor(15, 200));
         QCOMPARE(img.pixelColor(stol_layout::kHorizontalRuler.topLeft() + QPoint(300, 5)),
-                 Form3->glinImage->picture().pixelColor(300, 5));
+                 Control<PictureControl>(Form3, "glinImage")->picture().pixelColor(300, 5));
         QCOMPARE(img.pixelColor(launch::kBallLeft + 16, launch::kChuteTopMax + 16),
-                 Form3->sharImage->picture().pixelColor(16, 16));
+                 Control<PictureControl>(Form3, "sharImage")->picture().pixelColor(16, 16));
         QCOMPARE(Control<PictureControl>(stolForm, "tochImage")->picture().size(), stol_layout::kLandingMark.size());
         QCOMPARE(Control<PictureControl>(stolForm, "tolImage")->picture().size(), stol_layout::kRod.size());
         QCOMPARE(Control<TextLabel>(stolForm, "Label2")->text(), QStringLiteral("0"));
@@ -257,7 +257,7 @@ private slots:
         Control<PictureControl>(stolForm, "sharImage")->setPicture(QImage());
         stolForm->CloseScreen();
         stolForm->ShowScreen();
-        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->picture(), Form3->sharImage->picture());
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->picture(), Control<PictureControl>(Form3, "sharImage")->picture());
         QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->size(), stol_layout::kBall);
         QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->size(), stol_layout::kChute);
         QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(200));

@@ -170,17 +170,17 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Click(Control<PictureControl>(Form2, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
-        Click(Form3->Image1);
+        Click(Control<PictureControl>(Form3, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Click(Control<PictureControl>(Form2, "Image2"));
-        Click(Form3->Image2);
+        Click(Control<PictureControl>(Form3, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
         // Back and forth in front of the plan changes nothing of the work.
         QCOMPARE(labState.etapCount, 2);
         QCOMPARE(resultsLedger.count(), 1);
         Click(Control<PictureControl>(oforForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
-        Click(Form3->Image2);
+        Click(Control<PictureControl>(Form3, "Image2"));
         Click(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(labState.etapCount, 0); // a fresh run
@@ -189,7 +189,7 @@ private slots:
         Click(Control<PictureControl>(Form4, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
         Click(Control<PictureControl>(oforForm, "Image1"));
-        Click(Form3->Image1);
+        Click(Control<PictureControl>(Form3, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Click(Control<PictureControl>(Form2, "Image1"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
@@ -292,8 +292,8 @@ private slots:
             QStringLiteral(u"- пенал для приема шарика;"),
             QStringLiteral(u"- калькулятор;"),
         };
-        const TextLabel *labels[] = {Form3->Label1, Form3->Label2, Form3->Label3, Form3->Label4,
-                                     Form3->Label5, Form3->Label6, Form3->Label7};
+        const TextLabel *labels[] = {Control<TextLabel>(Form3, "Label1"), Control<TextLabel>(Form3, "Label2"), Control<TextLabel>(Form3, "Label3"), Control<TextLabel>(Form3, "Label4"),
+                                     Control<TextLabel>(Form3, "Label5"), Control<TextLabel>(Form3, "Label6"), Control<TextLabel>(Form3, "Label7")};
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(labels[i]->text(), texts.at(i));
             QCOMPARE(labels[i]->pos(), QPoint(96, 168 + 32 * i));
@@ -304,9 +304,9 @@ private slots:
         // The heading, and the border drawn after it.
         const QImage expected = Expected(true, {{100, 100, 36, clr::yellow, QStringLiteral(u"Оборудование:")}});
         QCOMPARE(Differences(shot.copy(0, 0, 800, 160), expected.copy(0, 0, 800, 160),
-                             {Form3->Image1->geometry(), Form3->vlinImage->geometry()}),
+                             {Control<PictureControl>(Form3, "Image1")->geometry(), Control<PictureControl>(Form3, "vlinImage")->geometry()}),
                  0);
-        QVERIFY(CountColour(shot, Form3->Label5->geometry(), clr::aqua) > 200);
+        QVERIFY(CountColour(shot, Control<TextLabel>(Form3, "Label5")->geometry(), clr::aqua) > 200);
 
         // The still life: places, sizes, transparency (by the bottom-left pixel's colour).
         struct Pic
@@ -317,13 +317,13 @@ private slots:
             QColor key;
         };
         const Pic pics[] = {
-            {Form3->calcImage, {560, 304, 194, 219}, false, {}},
-            {Form3->listImage, {320, 480, 139, 87}, true, clr::black},
-            {Form3->vlinImage, {24, 56, 30, 500}, false, {}},
-            {Form3->sharImage, {234, 416, 33, 33}, true, clr::red},
-            {Form3->lotokImage, {128, 416, 140, 59}, true, clr::black},
-            {Form3->glinImage, {128, 520, 512, 30}, false, {}},
-            {Form3->penalImage, {536, 480, 130, 58}, true, clr::red},
+            {Control<PictureControl>(Form3, "calcImage"), {560, 304, 194, 219}, false, {}},
+            {Control<PictureControl>(Form3, "listImage"), {320, 480, 139, 87}, true, clr::black},
+            {Control<PictureControl>(Form3, "vlinImage"), {24, 56, 30, 500}, false, {}},
+            {Control<PictureControl>(Form3, "sharImage"), {234, 416, 33, 33}, true, clr::red},
+            {Control<PictureControl>(Form3, "lotokImage"), {128, 416, 140, 59}, true, clr::black},
+            {Control<PictureControl>(Form3, "glinImage"), {128, 520, 512, 30}, false, {}},
+            {Control<PictureControl>(Form3, "penalImage"), {536, 480, 130, 58}, true, clr::red},
         };
         for (const Pic &p : pics) {
             QCOMPARE(p.control->geometry(), p.place);
@@ -334,17 +334,17 @@ private slots:
         }
         // Creation order is drawing order.
         const QObjectList kids = Form3->children();
-        const QObject *order[] = {Form3->calcImage, Form3->listImage, Form3->Image1,     Form3->Image2,
-                                  Form3->Label1,    Form3->Label6,    Form3->vlinImage,  Form3->sharImage,
-                                  Form3->lotokImage, Form3->glinImage, Form3->penalImage, Form3->Label7};
+        const QObject *order[] = {Control<PictureControl>(Form3, "calcImage"), Control<PictureControl>(Form3, "listImage"), Control<PictureControl>(Form3, "Image1"),     Control<PictureControl>(Form3, "Image2"),
+                                  Control<TextLabel>(Form3, "Label1"),    Control<TextLabel>(Form3, "Label6"),    Control<PictureControl>(Form3, "vlinImage"),  Control<PictureControl>(Form3, "sharImage"),
+                                  Control<PictureControl>(Form3, "lotokImage"), Control<PictureControl>(Form3, "glinImage"), Control<PictureControl>(Form3, "penalImage"), Control<TextLabel>(Form3, "Label7")};
         for (size_t i = 1; i < std::size(order); ++i)
             QVERIFY(kids.indexOf(order[i - 1]) < kids.indexOf(order[i]));
         // The ruler lies over the sheet; the box over the calculator; the chute over the ball.
-        const QImage glin = Form3->glinImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage glin = Control<PictureControl>(Form3, "glinImage")->picture().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.pixel(400, 530), glin.pixel(400 - 128, 10));
-        const QImage penal = Form3->penalImage->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage lotok = Form3->lotokImage->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage shar = Form3->sharImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage penal = Control<PictureControl>(Form3, "penalImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage lotok = Control<PictureControl>(Form3, "lotokImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage shar = Control<PictureControl>(Form3, "sharImage")->picture().convertToFormat(QImage::Format_RGB32);
         int boxOverCalc = 0, chuteOverBall = 0, ballShows = 0;
         for (int y = 480; y < 523; ++y)
             for (int x = 560; x < 666; ++x)
@@ -373,7 +373,7 @@ private slots:
     void theBallIsTheTitleBallWithoutItsMargin()
     {
         const QImage title = Control<PictureControl>(Form1, "shImage")->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage shar = Form3->sharImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage shar = Control<PictureControl>(Form3, "sharImage")->picture().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shar, title.copy(1, 1, 33, 33));
     }
 
@@ -381,7 +381,7 @@ private slots:
     {
         // Horizontal: a tick every 2 pixels from column 3 hanging from the top edge, longer every half
         // centimetre, longest every centimetre (20 pixels).
-        const QImage glin = Form3->glinImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage glin = Control<PictureControl>(Form3, "glinImage")->picture().convertToFormat(QImage::Format_RGB32);
         const QRgb tick = glin.pixel(3, 0);
         QVERIFY(qGray(tick) < 80);
         auto down = [&](int col) {
@@ -400,7 +400,7 @@ private slots:
         }
         QVERIFY(down(3) > down(13) && down(13) > down(5));
         // Vertical: ticks along the right edge every 2 rows up from the bottom row.
-        const QImage vlin = Form3->vlinImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage vlin = Control<PictureControl>(Form3, "vlinImage")->picture().convertToFormat(QImage::Format_RGB32);
         auto left = [&](int row) {
             int n = 0;
             while (n < vlin.width() && vlin.pixel(29 - n, row) == tick)

@@ -73,7 +73,7 @@ int Walk(bool eager, const QString &dir)
     save(Form2, "goals");
     Click(Control<PictureControl>(Form2, "Image2"));
     save(Form3, "equipment");
-    Click(Form3->Image2);
+    Click(Control<PictureControl>(Form3, "Image2"));
     save(oforForm, "report");
     state.append(QStringLiteral("before the plan: ") + Created());
     Click(Control<PictureControl>(oforForm, "Image2")); // the reset, then the plan

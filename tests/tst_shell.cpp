@@ -90,11 +90,11 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Click(Control<PictureControl>(Form2, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
-        Click(Form3->Image2);
+        Click(Control<PictureControl>(Form3, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
         Click(Control<PictureControl>(oforForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
-        Click(Form3->Image1);
+        Click(Control<PictureControl>(Form3, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         Click(Control<PictureControl>(Form2, "Image1"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});

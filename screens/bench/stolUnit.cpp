@@ -188,11 +188,12 @@ void TstolForm::FormShow()
 {
     // The apparatus is the equipment screen's: its pictures are taken over at every show.
     if (Form3) {
-        vlinImage->copyPictureFrom(*Form3->vlinImage);
-        listImage->copyPictureFrom(*Form3->listImage);
-        glinImage->copyPictureFrom(*Form3->glinImage);
-        lotokImage->copyPictureFrom(*Form3->lotokImage);
-        sharImage->copyPictureFrom(*Form3->sharImage);
+        const TForm3::Apparatus from = Form3->apparatus();
+        vlinImage->copyPictureFrom(from.vlinImage);
+        listImage->copyPictureFrom(from.listImage);
+        glinImage->copyPictureFrom(from.glinImage);
+        lotokImage->copyPictureFrom(from.lotokImage);
+        sharImage->copyPictureFrom(from.sharImage);
     }
     describeStage();
 }

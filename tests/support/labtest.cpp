@@ -161,7 +161,7 @@ void WalkToThePlan()
 {
     Click(Control<PictureControl>(Form1, "Image1"));
     Click(Control<PictureControl>(Form2, "Image2"));
-    Click(Form3->Image2);
+    Click(Control<PictureControl>(Form3, "Image2"));
     Click(Control<PictureControl>(oforForm, "Image2"));
 }
 
