@@ -67,12 +67,12 @@ int main(int argc, char **argv)
     FillCompleteLedger();
     Form1->ShowScreen();
     Form1->ballRolling = false;
-    Form1->Timer1->stop();
+    Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
     finalForm->ShowScreen();
 
     int ticks = 0;
     bool measuring = false;
-    QObject::connect(finalForm->Timer1, &FormTimer::timeout, [&] {
+    QObject::connect(finalForm->findChild<FormTimer *>(QStringLiteral("Timer1")), &FormTimer::timeout, [&] {
         if (measuring)
             ++ticks;
     });
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
             cpuUsed = bench::CpuSeconds() - cpuStart;
             wallUsed = double(wall.nsecsElapsed()) / 1e9;
             measuring = false;
-            finalForm->Timer1->stop();
+            finalForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
             idle.start();
             cpuStart = bench::CpuSeconds();
             wall.start();
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
                 idleCpu = bench::CpuSeconds() - cpuStart;
                 idleWall = double(wall.nsecsElapsed()) / 1e9;
                 idle.stop();
-                finalForm->Timer1->start();
+                finalForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->start();
                 finalForm->Image3Click(); // the corner square
             });
         });

@@ -69,7 +69,7 @@ int main(int argc, char **argv)
          }},
         {"idle bench", [] { Form4->etapClick(1); }},
         // The same without the entry box's blinking caret, to tell its share.
-        {"no caret", [] { stolForm->Edit1->clearFocus(); }},
+        {"no caret", [] { stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->clearFocus(); }},
     };
     std::printf("static screens, %.0f s each (platform %s)\n", seconds, qPrintable(QGuiApplication::platformName()));
     double worstRate = 0, worstShare = 0;
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     }
     std::printf("  worst %.2f wake-ups a second, %.3f %% of a core (target: it sleeps); results screen's timer "
                 "active while hidden: %s\n",
-                worstRate, worstShare, finalForm.created() && finalForm->Timer1->isActive() ? "yes" : "no");
+                worstRate, worstShare, finalForm.created() && finalForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->isActive() ? "yes" : "no");
     DestroyScreens();
     return 0;
 }

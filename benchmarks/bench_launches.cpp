@@ -31,7 +31,7 @@ void OpenLaunches()
     stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
     stolForm->lotokImageMouseMove(QPoint(70, 30 - (476 - 84)));
     stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
-    stolForm->Edit1->setText(QStringLiteral("0,2"));
+    stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("0,2"));
     stolForm->Image1Click();
     Form4->etapClick(2);
 }

@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     CreateScreens();
     Form1->ShowScreen();
     // The title's rolling ball would start half a second after it came up and run until "далее".
-    Form1->Timer1->stop();
+    Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
     Form1->ballRolling = false;
     // A full results table, as after a complete run.
     for (int i = 0; i < 14; ++i)
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
         while (!(screen->windowHandle() && screen->windowHandle()->isExposed()) && mapping.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
-        Form1->Timer1->stop();
+        Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
         screen->repaint(); // warm caches
         QElapsedTimer t;
         t.start();

@@ -133,7 +133,7 @@ int RunWalk(int argc, char **argv)
     StartScreens();
     Form1->ShowScreen();
     Settle();
-    Form1->Timer1->stop();
+    Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
     Form1->Image1Click();
     Settle();
     Form2->Image2Click();
@@ -147,7 +147,7 @@ int RunWalk(int argc, char **argv)
     stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
     stolForm->lotokImageMouseMove(QPoint(70, 30 - (476 - 84)));
     stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
-    stolForm->Edit1->setText(QStringLiteral("0,2"));
+    stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("0,2"));
     // The calculator, opened from the bench and closed again.
     QTimer::singleShot(50, [] { calcForm->CloseScreen(); });
     stolForm->Label1Click();
@@ -157,14 +157,14 @@ int RunWalk(int argc, char **argv)
     Settle();
     for (int i = 0; i < LabState::kLaunches; ++i) {
         stolForm->puskButtonClick();
-        FormTimer::AdvanceClock(stolForm->Timer1->interval());
+        FormTimer::AdvanceClock(stolForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->interval());
         Settle();
     }
-    stolForm->Edit1->setText(QStringLiteral("0,2"));
+    stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("0,2"));
     stolForm->Image1Click();
     Form4->etapClick(3);
     Settle();
-    skorForm->Edit1->setText(QStringLiteral("1"));
+    skorForm->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("1"));
     skorForm->Image1Click();
     Form4->etapClick(4);
     Settle();

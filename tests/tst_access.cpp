@@ -103,7 +103,7 @@ void EnterStage(int stage)
     WalkToThePlan();
     for (int n = 1; n <= stage; ++n) {
         Form4->ShowScreen();
-        Click(Form4->etap[size_t(n - 1)]);
+        Click(StageLink(n));
         if (n < stage)
             for (ScreenForm *s : QList<ScreenForm *>{stolForm, skorForm, grafForm})
                 s->CloseScreen();
@@ -158,14 +158,14 @@ private slots:
     {
         EnterStage(1);
         QCOMPARE(Name(stolForm), QStringLiteral(u"Этап 1: установка лотка"));
-        QCOMPARE(Name(stolForm->Edit1), QStringLiteral(u"время падения шарика, с"));
+        QCOMPARE(Name(Control<QLineEdit>(stolForm, "Edit1")), QStringLiteral(u"время падения шарика, с"));
         QVERIFY(PaintedTexts(stolForm).contains(QStringLiteral(u"196 мм над столом.")));
         DragChuteTo(84);
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
-        Click(Form4->etap[1]);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
+        Click(StageLink(2));
         QCOMPARE(Name(stolForm), QStringLiteral(u"Этап 2: пуски шарика"));
-        QCOMPARE(Name(stolForm->Edit1), QStringLiteral(u"средняя дальность полета, м"));
+        QCOMPARE(Name(Control<QLineEdit>(stolForm, "Edit1")), QStringLiteral(u"средняя дальность полета, м"));
         const QStringList texts = PaintedTexts(stolForm);
         QVERIFY(texts.contains(QStringLiteral(u"\"ПУСК\".")));
         QVERIFY(!texts.contains(QStringLiteral(u"196 мм над столом.")));
@@ -176,20 +176,20 @@ private slots:
     {
         QTest::addColumn<QObject *>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("title далее") << (QObject *)Form1->Image1 << QStringLiteral(u"далее");
-        QTest::newRow("title выход") << (QObject *)Form1->Image2 << QStringLiteral(u"выход");
-        QTest::newRow("goals назад") << (QObject *)Form2->Image1 << QStringLiteral(u"назад");
-        QTest::newRow("results заново") << (QObject *)finalForm->Image4 << QStringLiteral(u"заново");
-        QTest::newRow("stage link") << (QObject *)Form4->etap[2] << QStringLiteral(u"выполнить");
-        QTest::newRow("начать сначала") << (QObject *)Form4->startLabel << QStringLiteral(u"начать сначала");
-        QTest::newRow("calculator link") << (QObject *)skorForm->Label1 << QStringLiteral(u"вызов калькулятора");
-        QTest::newRow("message далее") << (QObject *)errForm->Image2 << QStringLiteral(u"далее");
-        QTest::newRow("key 7") << (QObject *)calcForm->Image_7 << QStringLiteral("7");
-        QTest::newRow("key Bk") << (QObject *)calcForm->Image_bk << QStringLiteral("Bk");
-        QTest::newRow("key CE") << (QObject *)calcForm->Image_ce << QStringLiteral("CE");
-        QTest::newRow("key √") << (QObject *)calcForm->Image_kor << QStringLiteral(u"√");
-        QTest::newRow("key 1/x") << (QObject *)calcForm->Image_ob << QStringLiteral("1/x");
-        QTest::newRow("key :") << (QObject *)calcForm->Image_del << QStringLiteral(":");
+        QTest::newRow("title далее") << (QObject *)Control<PictureControl>(Form1, "Image1") << QStringLiteral(u"далее");
+        QTest::newRow("title выход") << (QObject *)Control<PictureControl>(Form1, "Image2") << QStringLiteral(u"выход");
+        QTest::newRow("goals назад") << (QObject *)Control<PictureControl>(Form2, "Image1") << QStringLiteral(u"назад");
+        QTest::newRow("results заново") << (QObject *)Control<PictureControl>(finalForm, "Image4") << QStringLiteral(u"заново");
+        QTest::newRow("stage link") << (QObject *)StageLink(3) << QStringLiteral(u"выполнить");
+        QTest::newRow("начать сначала") << (QObject *)Control<TextLabel>(Form4, "startLabel") << QStringLiteral(u"начать сначала");
+        QTest::newRow("calculator link") << (QObject *)Control<TextLabel>(skorForm, "Label1") << QStringLiteral(u"вызов калькулятора");
+        QTest::newRow("message далее") << (QObject *)Control<PictureControl>(errForm, "Image2") << QStringLiteral(u"далее");
+        QTest::newRow("key 7") << (QObject *)Control<PictureControl>(calcForm, "Image_7") << QStringLiteral("7");
+        QTest::newRow("key Bk") << (QObject *)Control<PictureControl>(calcForm, "Image_bk") << QStringLiteral("Bk");
+        QTest::newRow("key CE") << (QObject *)Control<PictureControl>(calcForm, "Image_ce") << QStringLiteral("CE");
+        QTest::newRow("key √") << (QObject *)Control<PictureControl>(calcForm, "Image_kor") << QStringLiteral(u"√");
+        QTest::newRow("key 1/x") << (QObject *)Control<PictureControl>(calcForm, "Image_ob") << QStringLiteral("1/x");
+        QTest::newRow("key :") << (QObject *)Control<PictureControl>(calcForm, "Image_del") << QStringLiteral(":");
     }
     void buttonsAndLinksArePushButtons()
     {
@@ -206,11 +206,11 @@ private slots:
 
     void entriesAreNamedByWhatTheyAsk()
     {
-        QCOMPARE(Name(skorForm->Edit1), QStringLiteral(u"средний модуль начальной скорости, м/с"));
+        QCOMPARE(Name(Control<QLineEdit>(skorForm, "Edit1")), QStringLiteral(u"средний модуль начальной скорости, м/с"));
         QCOMPARE(Name(grafForm->EditN(1)), QStringLiteral(u"X при t = 0 с"));
         QCOMPARE(Name(grafForm->EditN(2)), QStringLiteral(u"X при t = 0,05 с"));
         QCOMPARE(Name(grafForm->EditN(10)), QStringLiteral(u"Y при t = 0,2 с"));
-        QCOMPARE(Name(calcForm->Memo1), QStringLiteral(u"индикатор"));
+        QCOMPARE(Name(Control<CalcDisplayBox>(calcForm, "Memo1")), QStringLiteral(u"индикатор"));
     }
 
     void paintedTextsAreReadable()
@@ -228,34 +228,34 @@ private slots:
         QCOMPARE(PaintedTexts(grafForm).at(7), QStringLiteral(u"t = 0; 0,05; 0,1; 0,15; 0,2 c."));
         // Painted texts come before the screen's controls.
         QAccessibleInterface *title = Acc(Form1);
-        QVERIFY(title->indexOfChild(Acc(Form1->Image1)) > 4);
+        QVERIFY(title->indexOfChild(Acc(Control<PictureControl>(Form1, "Image1"))) > 4);
     }
 
     void pressActionDoesWhatAClickDoes()
     {
-        Press(Form1->Image1);
+        Press(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Press(Form2->Image2);
-        Press(Form3->Image2);
-        Press(oforForm->Image2);
+        Press(Control<PictureControl>(Form2, "Image2"));
+        Press(Control<PictureControl>(Form3, "Image2"));
+        Press(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         // A refused stage link answers with its message, as a click does.
         const QStringList messages = MessageWatch::During([] {
-            Press(Form4->etap[2]);
+            Press(StageLink(3));
             QTRY_VERIFY(!errForm->isVisible());
         });
         QCOMPARE(messages, QStringList{QStringLiteral(u"Не выполнен предыдущий этап !")});
         // Under the modal message the plan's links take no press, as they take no click.
         bool opened = true;
         QTimer::singleShot(0, [&] {
-            Press(Form4->etap[0]);
+            Press(StageLink(1));
             opened = stolForm->isVisible();
             errForm->Image2Click();
         });
         ShowErr(QStringLiteral(u"Не все этапы выполнены"));
         QVERIFY(!opened);
         QCOMPARE(labState.etapCount, 0);
-        Press(Form4->etap[0]);
+        Press(StageLink(1));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
     }
 
@@ -263,24 +263,24 @@ private slots:
     {
         calcForm->show();
         calcForm->Image_ceClick();
-        Press(calcForm->Image_4);
-        Press(calcForm->Image_9);
-        Press(calcForm->Image_kor);
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("7"));
-        QAccessibleTextInterface *text = Acc(calcForm->Memo1)->textInterface();
+        Press(Control<PictureControl>(calcForm, "Image_4"));
+        Press(Control<PictureControl>(calcForm, "Image_9"));
+        Press(Control<PictureControl>(calcForm, "Image_kor"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("7"));
+        QAccessibleTextInterface *text = Acc(Control<CalcDisplayBox>(calcForm, "Memo1"))->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("7"));
         // From the keyboard: Tab to a key, Space presses it.
         calcForm->setFocus();
         QWidget *w = Tab(calcForm);
-        QCOMPARE(w, static_cast<QWidget *>(calcForm->Memo1));
-        QCOMPARE(Tab(calcForm), static_cast<QWidget *>(calcForm->Image_7));
-        Key(calcForm->Image_7, Qt::Key_Space);
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("7"));
+        QCOMPARE(w, static_cast<QWidget *>(Control<CalcDisplayBox>(calcForm, "Memo1")));
+        QCOMPARE(Tab(calcForm), static_cast<QWidget *>(Control<PictureControl>(calcForm, "Image_7")));
+        Key(Control<PictureControl>(calcForm, "Image_7"), Qt::Key_Space);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("7"));
         // Typed operation signs stay refused, as the display's rule says.
-        calcForm->Memo1->setFocus();
-        QTest::keyClicks(calcForm->Memo1, "+");
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("7"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->setFocus();
+        QTest::keyClicks(Control<CalcDisplayBox>(calcForm, "Memo1"), "+");
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("7"));
         calcForm->hide();
     }
 
@@ -288,19 +288,19 @@ private slots:
     {
         QTest::addColumn<QWidget *>("screen");
         QTest::addColumn<QList<QWidget *>>("order");
-        QTest::newRow("title") << (QWidget *)Form1 << QList<QWidget *>{Form1->Image2, Form1->Image1};
+        QTest::newRow("title") << (QWidget *)Form1 << QList<QWidget *>{Control<PictureControl>(Form1, "Image2"), Control<PictureControl>(Form1, "Image1")};
         QTest::newRow("plan") << (QWidget *)Form4
-                              << QList<QWidget *>{Form4->Image1, Form4->etap[0], Form4->etap[1], Form4->etap[2],
-                                                  Form4->etap[3], Form4->etap[4], Form4->startLabel, Form4->Image2};
+                              << QList<QWidget *>{Control<PictureControl>(Form4, "Image1"), StageLink(1), StageLink(2), StageLink(3),
+                                                  StageLink(4), StageLink(5), Control<TextLabel>(Form4, "startLabel"), Control<PictureControl>(Form4, "Image2")};
         QTest::newRow("speed") << (QWidget *)skorForm
-                               << QList<QWidget *>{skorForm->Edit1, skorForm->Label1, skorForm->Image1};
+                               << QList<QWidget *>{Control<QLineEdit>(skorForm, "Edit1"), Control<TextLabel>(skorForm, "Label1"), Control<PictureControl>(skorForm, "Image1")};
         QList<QWidget *> graf;
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             graf << grafForm->EditN(n);
-        QTest::newRow("trajectory") << (QWidget *)grafForm << (graf << grafForm->Label1 << grafForm->Image1);
+        QTest::newRow("trajectory") << (QWidget *)grafForm << (graf << Control<TextLabel>(grafForm, "Label1") << Control<PictureControl>(grafForm, "Image1"));
         QTest::newRow("bench") << (QWidget *)stolForm
-                               << QList<QWidget *>{stolForm->Edit1, stolForm->lotokImage, stolForm->Label1,
-                                                   stolForm->Image1};
+                               << QList<QWidget *>{Control<QLineEdit>(stolForm, "Edit1"), Control<PictureControl>(stolForm, "lotokImage"), Control<TextLabel>(stolForm, "Label1"),
+                                                   Control<PictureControl>(stolForm, "Image1")};
     }
     void tabGoesInReadingOrder()
     {
@@ -330,22 +330,22 @@ private slots:
 
     void enterAndSpacePressTheFocusedButton()
     {
-        QCOMPARE(Tab(Form1), static_cast<QWidget *>(Form1->Image2));
-        QCOMPARE(Tab(Form1), static_cast<QWidget *>(Form1->Image1));
-        Key(Form1->Image1, Qt::Key_Return);
+        QCOMPARE(Tab(Form1), static_cast<QWidget *>(Control<PictureControl>(Form1, "Image2")));
+        QCOMPARE(Tab(Form1), static_cast<QWidget *>(Control<PictureControl>(Form1, "Image1")));
+        Key(Control<PictureControl>(Form1, "Image1"), Qt::Key_Return);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         // A fresh screen's Enter presses nothing until Tab has chosen a control.
         Key(Form2, Qt::Key_Return);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Form2->Image1));
-        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Form2->Image2));
-        Key(Form2->Image2, Qt::Key_Space);
+        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image1")));
+        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image2")));
+        Key(Control<PictureControl>(Form2, "Image2"), Qt::Key_Space);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
         // Esc on the title still ends the program, whatever has the focus.
         Form3->CloseScreen();
         Form2->CloseScreen();
-        QCOMPARE(Form1->focusWidget(), static_cast<QWidget *>(Form1->Image1));
-        Key(Form1->Image1, Qt::Key_Escape);
+        QCOMPARE(Form1->focusWidget(), static_cast<QWidget *>(Control<PictureControl>(Form1, "Image1")));
+        Key(Control<PictureControl>(Form1, "Image1"), Qt::Key_Escape);
         QCOMPARE(TerminateRequests(), 1);
     }
 
@@ -388,16 +388,16 @@ private slots:
             seen = calcForm->isVisible();
             Key(calcForm->focusWidget() ? calcForm->focusWidget() : calcForm, Qt::Key_Escape);
         });
-        QCOMPARE(Tab(skorForm), static_cast<QWidget *>(skorForm->Label1));
-        Key(skorForm->Label1, Qt::Key_Return);
+        QCOMPARE(Tab(skorForm), static_cast<QWidget *>(Control<TextLabel>(skorForm, "Label1")));
+        Key(Control<TextLabel>(skorForm, "Label1"), Qt::Key_Return);
         QVERIFY(seen);
         QVERIFY(!calcForm->isVisible());
         // Esc with the caret in the display closes it too.
         QTimer::singleShot(0, [&] {
-            calcForm->Memo1->setFocus();
-            Key(calcForm->Memo1, Qt::Key_Escape);
+            Control<CalcDisplayBox>(calcForm, "Memo1")->setFocus();
+            Key(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Escape);
         });
-        Key(skorForm->Label1, Qt::Key_Space);
+        Key(Control<TextLabel>(skorForm, "Label1"), Qt::Key_Space);
         QVERIFY(!calcForm->isVisible());
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "skorForm"}));
     }
@@ -426,27 +426,27 @@ private slots:
         EnterStage(1);
         DragChuteTo(from);
         QCOMPARE(stolForm->chuteTop(), from);
-        stolForm->lotokImage->setFocus(Qt::TabFocusReason);
-        Key(stolForm->lotokImage, Qt::Key(key));
+        Control<PictureControl>(stolForm, "lotokImage")->setFocus(Qt::TabFocusReason);
+        Key(Control<PictureControl>(stolForm, "lotokImage"), Qt::Key(key));
         QCOMPARE(stolForm->chuteTop(), to);
         QCOMPARE(labState.fallHeight, height);
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(launch::kBallLeft, to - 1));
-        QCOMPARE(stolForm->Label2->y(), to - 8);
-        QCOMPARE(Acc(stolForm->lotokImage)->role(), QAccessible::Slider);
-        QCOMPARE(Acc(stolForm->lotokImage)->valueInterface()->maximumValue().toInt(), 233);
-        QCOMPARE(Acc(stolForm->lotokImage)->valueInterface()->currentValue().toInt(), int(std::lround(height * 1000)));
-        QCOMPARE(Acc(stolForm->lotokImage)->text(QAccessible::Value), QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(launch::kBallLeft, to - stol_layout::kBallAboveChute));
+        QCOMPARE(Control<TextLabel>(stolForm, "Label2")->y(), to - stol_layout::kCounterAboveChute);
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->role(), QAccessible::Slider);
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->maximumValue().toInt(), 233);
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->currentValue().toInt(), int(std::lround(height * 1000)));
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->text(QAccessible::Value), QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
     }
 
     void chuteStaysInStageTwo()
     {
         EnterStage(1);
         DragChuteTo(84);
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
-        Click(Form4->etap[1]);
-        QCOMPARE(stolForm->lotokImage->focusPolicy(), Qt::NoFocus);
-        Key(stolForm->lotokImage, Qt::Key_PageDown);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
+        Click(StageLink(2));
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->focusPolicy(), Qt::NoFocus);
+        Key(Control<PictureControl>(stolForm, "lotokImage"), Qt::Key_PageDown);
         QCOMPARE(stolForm->chuteTop(), 84);
         QCOMPARE(labState.fallHeight, 0.196);
     }
@@ -454,22 +454,22 @@ private slots:
     void focusFrameOnlyAfterTheKeyboard()
     {
         const QColor yellow(255, 255, 0);
-        PictureControl *dalee = Form2->Image2;
-        Click(Form1->Image1);
+        PictureControl *dalee = Control<PictureControl>(Form2, "Image2");
+        Click(Control<PictureControl>(Form1, "Image1"));
         // The mouse alone: the ring round "далее" shows the background, as before.
         const int before = FrameRingPixels(dalee, yellow);
         QVERIFY(before < 10);
         dalee->setFocus(Qt::OtherFocusReason); // a focus that no Tab gave draws no frame
         QCOMPARE(FrameRingPixels(dalee, yellow), before);
         Form2->setFocus();
-        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Form2->Image1));
+        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image1")));
         QCOMPARE(Tab(Form2), static_cast<QWidget *>(dalee));
         const int ring = 2 * (dalee->width() + 2 * FocusFrame::kOutset);
         QCOMPARE(FrameRingPixels(dalee, yellow), ring);
-        QCOMPARE(FrameRingPixels(Form2->Image1, yellow), 0);
+        QCOMPARE(FrameRingPixels(Control<PictureControl>(Form2, "Image1"), yellow), 0);
         // It follows the focus, and leaves with it.
-        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Form2->Image1));
-        QCOMPARE(FrameRingPixels(Form2->Image1, yellow), 2 * (Form2->Image1->width() + 2 * FocusFrame::kOutset));
+        QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image1")));
+        QCOMPARE(FrameRingPixels(Control<PictureControl>(Form2, "Image1"), yellow), 2 * (Control<PictureControl>(Form2, "Image1")->width() + 2 * FocusFrame::kOutset));
         QVERIFY(FrameRingPixels(dalee, yellow) < 10);
     }
 
@@ -478,24 +478,24 @@ private slots:
         EnterStage(1);
         stolForm->setFocus();
         QWidget *w = nullptr;
-        for (int i = 0; i < 6 && w != stolForm->lotokImage; ++i)
+        for (int i = 0; i < 6 && w != Control<PictureControl>(stolForm, "lotokImage"); ++i)
             w = Tab(stolForm);
-        QCOMPARE(w, static_cast<QWidget *>(stolForm->lotokImage));
-        Key(stolForm->lotokImage, Qt::Key_PageUp);
+        QCOMPARE(w, static_cast<QWidget *>(Control<PictureControl>(stolForm, "lotokImage")));
+        Key(Control<PictureControl>(stolForm, "lotokImage"), Qt::Key_PageUp);
         QCOMPARE(stolForm->chuteTop(), 456);
         auto *frame = stolForm->findChild<FocusFrame *>();
         QVERIFY(frame && frame->isVisible());
-        QCOMPARE(frame->geometry(), stolForm->lotokImage->geometry().adjusted(-2, -2, 2, 2));
+        QCOMPARE(frame->geometry(), Control<PictureControl>(stolForm, "lotokImage")->geometry().adjusted(-2, -2, 2, 2));
     }
 
     void everyShowingStartsAfresh()
     {
         WalkToThePlan();
-        QCOMPARE(Tab(Form4), static_cast<QWidget *>(Form4->Image1));
-        QCOMPARE(Tab(Form4), static_cast<QWidget *>(Form4->etap[0]));
-        Key(Form4->etap[0], Qt::Key_Return);
+        QCOMPARE(Tab(Form4), static_cast<QWidget *>(Control<PictureControl>(Form4, "Image1")));
+        QCOMPARE(Tab(Form4), static_cast<QWidget *>(StageLink(1)));
+        Key(StageLink(1), Qt::Key_Return);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
-        QCOMPARE(stolForm->focusWidget(), static_cast<QWidget *>(stolForm->Edit1));
+        QCOMPARE(stolForm->focusWidget(), static_cast<QWidget *>(Control<QLineEdit>(stolForm, "Edit1")));
         stolForm->CloseScreen();
         Form4->ShowScreen();
         // Back on the plan no link is chosen, so an Enter pressed on arrival presses nothing.
@@ -509,12 +509,12 @@ private slots:
     {
         // Stage marks and the results table, read from the same interfaces a screen reader uses.
         WalkToThePlan();
-        QCOMPARE(Name(Form4->etap[0]), QStringLiteral(u"выполнить"));
-        QVERIFY(Acc(Form4->etap[0])->text(QAccessible::Description).contains(QStringLiteral(u"собрать установку")));
-        Click(Form4->etap[0]);
+        QCOMPARE(Name(StageLink(1)), QStringLiteral(u"выполнить"));
+        QVERIFY(Acc(StageLink(1))->text(QAccessible::Description).contains(QStringLiteral(u"собрать установку")));
+        Click(StageLink(1));
         stolForm->CloseScreen();
         Form4->ShowScreen();
-        QCOMPARE(Name(Form4->etap[0]), QStringLiteral(u"готово"));
+        QCOMPARE(Name(StageLink(1)), QStringLiteral(u"готово"));
 
         resultsLedger.appendGroup(QStringLiteral(u"высота падения шарика,м"), QStringLiteral("0,196"),
                                   QStringLiteral("0,001"), QString());

@@ -37,16 +37,16 @@ constexpr std::uint32_t kSeed = 12345; // a clock that stands still: offsets 7, 
 void EnterStageOne()
 {
     Form4->ShowScreen();
-    Click(Form4->etap[0]);
+    Click(StageLink(1));
 }
 
 void EnterStageTwo()
 {
     EnterStageOne();
     DragChuteTo(84);
-    Type(stolForm->Edit1, QStringLiteral("0,2"));
-    Click(stolForm->Image1);
-    Click(Form4->etap[1]);
+    Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+    Click(Control<PictureControl>(stolForm, "Image1"));
+    Click(StageLink(2));
 }
 
 // Ten launches made, with the given offsets, as the flights would have left them.
@@ -73,6 +73,20 @@ bool AnyYellow(const QImage &img, const QRect &area)
     return false;
 }
 
+// Where the chute, the ball on it and the launch counter stand when the chute's top edge is at `top`.
+QPoint ChuteAt(int top)
+{
+    return {launch::kChuteLeft, top};
+}
+QPoint BallOnChuteAt(int top)
+{
+    return {launch::kBallLeft, top - stol_layout::kBallAboveChute};
+}
+QPoint CounterAt(int top)
+{
+    return {stol_layout::kCounterLeft, top - stol_layout::kCounterAboveChute};
+}
+
 QImage Shot()
 {
     return stolForm->grab().toImage();
@@ -89,8 +103,8 @@ void SaveShot(const char *name)
 class BallProbe : public QObject
 {
 public:
-    BallProbe() { stolForm->sharImage->installEventFilter(this); }
-    ~BallProbe() override { stolForm->sharImage->removeEventFilter(this); }
+    BallProbe() { Control<PictureControl>(stolForm, "sharImage")->installEventFilter(this); }
+    ~BallProbe() override { Control<PictureControl>(stolForm, "sharImage")->removeEventFilter(this); }
 
     void at(int move, std::function<void()> action) { actions_[move] = std::move(action); }
     QList<QPoint> moves;
@@ -98,8 +112,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == stolForm->sharImage && event->type() == QEvent::Move) {
-            moves.append(stolForm->sharImage->pos());
+        if (watched == Control<PictureControl>(stolForm, "sharImage") && event->type() == QEvent::Move) {
+            moves.append(Control<PictureControl>(stolForm, "sharImage")->pos());
             if (auto it = actions_.find(int(moves.size())); it != actions_.end())
                 QMetaObject::invokeMethod(this, it->second, Qt::QueuedConnection);
         }
@@ -125,8 +139,8 @@ struct Snapshot
 
     static Snapshot Take()
     {
-        return {labState, resultsLedger.lines(), VisibleScreens(), stolForm->Edit1->text(),
-                stolForm->lotokImage->pos(), stolForm->sharImage->pos()};
+        return {labState, resultsLedger.lines(), VisibleScreens(), Control<QLineEdit>(stolForm, "Edit1")->text(),
+                Control<PictureControl>(stolForm, "lotokImage")->pos(), Control<PictureControl>(stolForm, "sharImage")->pos()};
     }
     bool operator==(const Snapshot &o) const
     {
@@ -166,10 +180,13 @@ private slots:
             QCOMPARE(img.pixelColor(p), kYellow);
         QCOMPARE(img.pixelColor(1, 1), kNavy);
         // The frame round the calculator link, right and bottom edges exclusive.
-        for (const QPoint p : {QPoint(420, 258), QPoint(601, 258), QPoint(500, 244), QPoint(500, 271)})
+        const QRect frame = stol_layout::kCalculatorFrame;
+        const int frameX = 500, frameY = frame.top() + 14;
+        for (const QPoint p : {QPoint(frame.left(), frameY), QPoint(frame.right(), frameY), QPoint(frameX, frame.top()),
+                               QPoint(frameX, frame.bottom())})
             QCOMPARE(img.pixelColor(p), kYellow);
-        QCOMPARE(img.pixelColor(500, 272), kNavy);
-        QCOMPARE(img.pixelColor(602, 258), kNavy);
+        QCOMPARE(img.pixelColor(frameX, frame.bottom() + 1), kNavy);
+        QCOMPARE(img.pixelColor(frame.right() + 1, frameY), kNavy);
         // Instruction lines at their rows; line 10 ("t = ... сек") is never painted.
         QVERIFY(AnyYellow(img, QRect(300, 30, 300, 18)));
         QVERIFY(AnyYellow(img, QRect(300, 279, 300, 18)));
@@ -177,48 +194,55 @@ private slots:
         QVERIFY(!AnyYellow(img, QRect(300, 302, 310, 75)));
         QVERIFY(!AnyYellow(img, QRect(300, 10, 490, 19)));
         // No range table in stage 1.
-        QCOMPARE(img.pixelColor(280, 200), kNavy);
-        QCOMPARE(img.pixelColor(500, 215), kNavy);
+        QCOMPARE(img.pixelColor(stol_layout::kRangeTable.left(), 200), kNavy);
+        QCOMPARE(img.pixelColor(500, stol_layout::kRangeHeadLine), kNavy);
         // Pictures at their places: formula, sheet, box rim and front, rulers, the ball on the chute.
-        QVERIFY(stolForm->f1Image->isVisible());
-        QVERIFY(!stolForm->puskButton->isVisible());
-        const QImage f1 = stolForm->f1Image->picture();
-        QCOMPARE(f1.size(), QSize(106, 35));
-        QCOMPARE(img.pixelColor(456 + 20, 136 + 17), f1.pixelColor(20, 17));
-        const QImage sheet = Form3->listImage->picture();
-        QCOMPARE(img.pixelColor(512 + 60, 472 + 20), sheet.pixelColor(60, 20));
-        const QImage front = stolForm->penalImage->picture();
-        QCOMPARE(front.size(), QSize(130, 47));
-        QCOMPARE(img.pixelColor(652 + 65, 475 + 25), front.pixelColor(65, 25));
-        const QImage rim = stolForm->Image2->picture();
-        QCOMPARE(rim.size(), QSize(130, 11));
-        QCOMPARE(img.pixelColor(652 + 120, 464 + 8), rim.pixelColor(120, 8));
-        QCOMPARE(img.pixelColor(30 + 15, 10 + 200), Form3->vlinImage->picture().pixelColor(15, 200));
-        QCOMPARE(img.pixelColor(200 + 300, 510 + 5), Form3->glinImage->picture().pixelColor(300, 5));
-        QCOMPARE(img.pixelColor(172 + 16, 476 + 16), Form3->sharImage->picture().pixelColor(16, 16));
-        QCOMPARE(stolForm->tochImage->picture().size(), QSize(4, 3));
-        QCOMPARE(stolForm->tolImage->picture().size(), QSize(4, 15));
-        QCOMPARE(stolForm->Label2->text(), QStringLiteral("0"));
-        QCOMPARE(stolForm->Label2->pos(), QPoint(134, 468));
+        QVERIFY(Control<PictureControl>(stolForm, "f1Image")->isVisible());
+        QVERIFY(!Control<QPushButton>(stolForm, "puskButton")->isVisible());
+        const QImage f1 = Control<PictureControl>(stolForm, "f1Image")->picture();
+        QCOMPARE(f1.size(), stol_layout::kFormula.size());
+        QCOMPARE(img.pixelColor(stol_layout::kFormula.topLeft() + QPoint(20, 17)), f1.pixelColor(20, 17));
+        const QImage sheet = Control<PictureControl>(Form3, "listImage")->picture();
+        QCOMPARE(img.pixelColor(stol_layout::kSheet.topLeft() + QPoint(60, 20)), sheet.pixelColor(60, 20));
+        const QImage front = Control<PictureControl>(stolForm, "penalImage")->picture();
+        QCOMPARE(front.size(), stol_layout::kBoxFront.size());
+        QCOMPARE(img.pixelColor(stol_layout::kBoxFront.topLeft() + QPoint(65, 25)), front.pixelColor(65, 25));
+        const QImage rim = Control<PictureControl>(stolForm, "Image2")->picture();
+        QCOMPARE(rim.size(), stol_layout::kRim.size());
+        QCOMPARE(img.pixelColor(stol_layout::kRim.topLeft() + QPoint(120, 8)), rim.pixelColor(120, 8));
+        QCOMPARE(img.pixelColor(stol_layout::kVerticalRuler.topLeft() + QPoint(15, 200)),
+                 Control<PictureControl>(Form3, "vlinImage")->picture().pixelColor(15, 200));
+        QCOMPARE(img.pixelColor(stol_layout::kHorizontalRuler.topLeft() + QPoint(300, 5)),
+                 Control<PictureControl>(Form3, "glinImage")->picture().pixelColor(300, 5));
+        QCOMPARE(img.pixelColor(launch::kBallLeft + 16, launch::kChuteTopMax + 16),
+                 Control<PictureControl>(Form3, "sharImage")->picture().pixelColor(16, 16));
+        QCOMPARE(Control<PictureControl>(stolForm, "tochImage")->picture().size(), stol_layout::kLandingMark.size());
+        QCOMPARE(Control<PictureControl>(stolForm, "tolImage")->picture().size(), stol_layout::kRod.size());
+        QCOMPARE(Control<TextLabel>(stolForm, "Label2")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<TextLabel>(stolForm, "Label2")->pos(), CounterAt(launch::kChuteTopMax));
     }
 
     void stageTwoPainting()
     {
         EnterStageTwo();
         QVERIFY(stolForm->isVisible());
-        QVERIFY(!stolForm->f1Image->isVisible());
-        QVERIFY(stolForm->puskButton->isVisible());
-        QCOMPARE(stolForm->puskButton->geometry(), QRect(604, 64, 73, 25));
-        QCOMPARE(stolForm->Edit1->text(), QString());
+        QVERIFY(!Control<PictureControl>(stolForm, "f1Image")->isVisible());
+        QVERIFY(Control<QPushButton>(stolForm, "puskButton")->isVisible());
+        QCOMPARE(Control<QPushButton>(stolForm, "puskButton")->geometry(), stol_layout::kPuskButton);
+        QCOMPARE(Control<QLineEdit>(stolForm, "Edit1")->text(), QString());
         const QImage img = Shot();
         // The range table: outline, divider, eleven verticals, an empty value row.
-        for (const QPoint p : {QPoint(280, 200), QPoint(740, 200), QPoint(500, 175), QPoint(500, 235),
-                               QPoint(500, 215), QPoint(322, 225), QPoint(700, 225), QPoint(740, 175)})
+        const QRect table = stol_layout::kRangeTable;
+        const int column = stol_layout::kRangeColumn;
+        for (const QPoint p : {QPoint(table.left(), 200), QPoint(table.right(), 200), QPoint(500, table.top()),
+                               QPoint(500, table.bottom()), QPoint(500, stol_layout::kRangeHeadLine),
+                               QPoint(table.left() + column, 225), QPoint(table.left() + 10 * column, 225),
+                               table.topRight()})
             QCOMPARE(img.pixelColor(p), kYellow);
         QCOMPARE(img.pixelColor(500, 225), kNavy);
         QCOMPARE(img.pixelColor(720, 225), kNavy);
-        QCOMPARE(img.pixelColor(741, 200), kNavy);
-        QCOMPARE(img.pixelColor(500, 236), kNavy);
+        QCOMPARE(img.pixelColor(table.right() + 1, 200), kNavy);
+        QCOMPARE(img.pixelColor(500, table.bottom() + 1), kNavy);
         QVERIFY(AnyYellow(img, QRect(285, 185, 10, 20))); // "L" of the first cell
         QVERIFY(AnyYellow(img, QRect(712, 188, 24, 14))); // "ср,м"
         QVERIFY(AnyYellow(img, QRect(300, 30, 300, 18)));
@@ -231,14 +255,14 @@ private slots:
     {
         EnterStageOne();
         DragChuteTo(200);
-        stolForm->sharImage->setPicture(QImage());
+        Control<PictureControl>(stolForm, "sharImage")->setPicture(QImage());
         stolForm->CloseScreen();
         stolForm->ShowScreen();
-        QCOMPARE(stolForm->sharImage->picture(), Form3->sharImage->picture());
-        QCOMPARE(stolForm->sharImage->size(), QSize(33, 33));
-        QCOMPARE(stolForm->lotokImage->size(), QSize(140, 59));
-        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, 200));
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 199));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->picture(), Control<PictureControl>(Form3, "sharImage")->picture());
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->size(), stol_layout::kBall);
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->size(), stol_layout::kChute);
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(200));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), BallOnChuteAt(200));
     }
 
     void calculatorLinkOpensAndReturns()
@@ -249,7 +273,7 @@ private slots:
             cameUp = calcForm->isVisible();
             calcForm->CloseScreen();
         });
-        Click(stolForm->Label1);
+        Click(Control<TextLabel>(stolForm, "Label1"));
         QVERIFY(cameUp);
         QVERIFY(stolForm->isVisible());
         QVERIFY(!calcForm->isVisible());
@@ -281,23 +305,23 @@ private slots:
         EnterStageOne();
         DragChuteTo(300); // from somewhere else, so the table's own 476 is a move too
         DragChuteTo(target);
-        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, top));
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, top - 1));
-        QCOMPARE(stolForm->Label2->pos(), QPoint(134, top - 8));
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(top));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), BallOnChuteAt(top));
+        QCOMPARE(Control<TextLabel>(stolForm, "Label2")->pos(), CounterAt(top));
         QCOMPARE(labState.fallHeight, millimetres / 1000.0);
         QVERIFY(!stolForm->dragActive());
-        QCOMPARE(stolForm->Label2->text(), QStringLiteral("0"));
+        QCOMPARE(Control<TextLabel>(stolForm, "Label2")->text(), QStringLiteral("0"));
     }
 
     void dragFollowsThePointerInSteps()
     {
         EnterStageOne();
-        PictureControl *chute = stolForm->lotokImage;
+        PictureControl *chute = Control<PictureControl>(stolForm, "lotokImage");
         QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, QPoint(20, 40));
         QTest::mouseMove(chute, QPoint(20, 40 - 100)); // leaves the picture: the chute still follows
         QCOMPARE(chute->y(), 376);
         QTest::mouseMove(chute, QPoint(500, 40 - 50)); // sideways parts are ignored
-        QCOMPARE(chute->pos(), QPoint(60, 326));
+        QCOMPARE(chute->pos(), ChuteAt(326));
         QTest::mouseRelease(chute, Qt::LeftButton, Qt::NoModifier, QPoint(20, 40));
         QTest::mouseMove(chute, QPoint(20, 0)); // no button: no drag
         QCOMPARE(chute->y(), 326);
@@ -310,18 +334,18 @@ private slots:
         DragChuteTo(200);
         const double height = labState.fallHeight;
         DragChuteTo(200, 300);
-        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, 200));
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 199));
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(200));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), BallOnChuteAt(200));
         QCOMPARE(labState.fallHeight, height);
     }
 
     void stageTwoRefusesTheDrag()
     {
         EnterStageTwo();
-        const QPoint chute = stolForm->lotokImage->pos(), ball = stolForm->sharImage->pos();
+        const QPoint chute = Control<PictureControl>(stolForm, "lotokImage")->pos(), ball = Control<PictureControl>(stolForm, "sharImage")->pos();
         DragChuteTo(300);
-        QCOMPARE(stolForm->lotokImage->pos(), chute);
-        QCOMPARE(stolForm->sharImage->pos(), ball);
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), chute);
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), ball);
         QCOMPARE(labState.fallHeight, 0.196);
     }
 
@@ -344,7 +368,7 @@ private slots:
         QString counterInFlight;
         bool readyInFlight = true;
         probe.at(3, [&] {
-            counterInFlight = stolForm->Label2->text();
+            counterInFlight = Control<TextLabel>(stolForm, "Label2")->text();
             readyInFlight = labState.puskMode;
         });
         probe.at(20, [] { SaveShot("/tmp/bench3.png"); });
@@ -370,7 +394,7 @@ private slots:
         expected << At(launch::LandingPlace(a));
         for (const launch::Frame &f : launch::BounceFrames(a))
             expected << At(f);
-        expected << QPoint(172, 84);
+        expected << QPoint(launch::kBallLeft, 84);
         // The first frame takes the ball from where the drag left it (a pixel up) down onto the chute.
         QCOMPARE(probe.moves, expected);
 
@@ -381,7 +405,7 @@ private slots:
         QCOMPARE(img.pixelColor(mark.left, 506), kBlack);
         QCOMPARE(img.pixelColor(mark.left + 3, 506), kBlack);
         QVERIFY(img.pixelColor(mark.left, 505) != kBlack); // the rounded corner shows the sheet
-        QCOMPARE(stolForm->focusWidget(), stolForm->Edit1);
+        QCOMPARE(stolForm->focusWidget(), Control<QLineEdit>(stolForm, "Edit1"));
     }
 
     // The rod's frames lie on the screen until that part of it is next repainted; then the rod is hidden
@@ -411,17 +435,17 @@ private slots:
     void tenLaunchesLeaveTenMarks()
     {
         EnterStageTwo();
-        QVERIFY(stolForm->Edit1->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(stolForm, "Edit1")->text().isEmpty());
         for (int i = 1; i <= 10; ++i) {
             QVERIFY(Launch());
             QCOMPARE(labState.puskCount, i);
-            QCOMPARE(stolForm->Label2->text(), QString::number(i));
+            QCOMPARE(Control<TextLabel>(stolForm, "Label2")->text(), QString::number(i));
         }
         const Offsets offsets = labState.landingOffsets;
         QCOMPARE(offsets, (Offsets{7, 5, 1, 11, 12, 6, 8, 0, 18, 19}));
         QCOMPARE(std::set<int>(offsets.begin(), offsets.end()).size(), size_t(10));
         // After the tenth the ball stays in the box.
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(670 + 4 * offsets[9], 468));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(670 + 4 * offsets[9], 468));
         stolForm->repaint(); // the marks are not part of the painting, and survive it
         SaveShot("/tmp/bench2.png");
         QImage img = Shot();
@@ -432,9 +456,9 @@ private slots:
 
         // The eleventh click does nothing at all.
         QSignalSpy rod(stolForm, &TstolForm::rodFramePut);
-        Click(stolForm->puskButton);
+        Click(Control<QPushButton>(stolForm, "puskButton"));
         QCOMPARE(rod.count(), 0);
-        QVERIFY(!stolForm->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(stolForm, "Timer1")->isActive());
         QCOMPARE(labState.puskCount, 10);
         QCOMPARE(labState.landingOffsets, offsets);
 
@@ -456,16 +480,16 @@ private slots:
     {
         EnterStageOne();
         DragChuteTo(470);
-        Type(stolForm->Edit1, QStringLiteral("0,05"));
-        Click(stolForm->Image1);
-        Click(Form4->etap[1]);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,05"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
+        Click(StageLink(2));
         BallProbe probe;
         QVERIFY(Launch());
-        QCOMPARE(probe.moves.at(0), QPoint(172, 470));
-        QCOMPARE(probe.moves.at(1), QPoint(182, 470 + launch::FlightDrop(470, 7, 10)));
-        QCOMPARE(probe.moves.at(37), QPoint(172 + 370, 470 + launch::FlightDrop(470, 7, 370)));
+        QCOMPARE(probe.moves.at(0), QPoint(launch::kBallLeft, 470));
+        QCOMPARE(probe.moves.at(1), QPoint(launch::kBallLeft + 10, 470 + launch::FlightDrop(470, 7, 10)));
+        QCOMPARE(probe.moves.at(37), QPoint(launch::kBallLeft + 370, 470 + launch::FlightDrop(470, 7, 370)));
         QVERIFY(probe.moves.at(37).y() < 470); // it has risen on its way to the sheet
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 470));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(launch::kBallLeft, 470));
     }
 
     void secondClickDuringAFlightIsDropped()
@@ -473,12 +497,12 @@ private slots:
         EnterStageTwo();
         QSignalSpy rod(stolForm, &TstolForm::rodFramePut);
         BallProbe probe;
-        probe.at(5, [] { Click(stolForm->puskButton); });
+        probe.at(5, [] { Click(Control<QPushButton>(stolForm, "puskButton")); });
         QVERIFY(Launch());
         QCOMPARE(rod.count(), 72); // both pusher animations played; the second's tick came in flight
         QCOMPARE(labState.puskCount, 1);
         QVERIFY(labState.puskMode);
-        QVERIFY(!stolForm->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(stolForm, "Timer1")->isActive());
         QCOMPARE(labState.landingOffsets[1], LabState::kFreeSlot);
     }
 
@@ -486,12 +510,12 @@ private slots:
     {
         EnterStageTwo();
         // A delay longer than the flight, so the second request's tick finds the bench ready again.
-        stolForm->Timer1->setInterval(1000);
-        const auto restore = qScopeGuard([] { stolForm->Timer1->setInterval(50); });
+        Control<FormTimer>(stolForm, "Timer1")->setInterval(1000);
+        const auto restore = qScopeGuard([] { Control<FormTimer>(stolForm, "Timer1")->setInterval(50); });
         BallProbe probe;
-        probe.at(5, [] { Click(stolForm->puskButton); });
+        probe.at(5, [] { Click(Control<QPushButton>(stolForm, "puskButton")); });
         QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-        Click(stolForm->puskButton);
+        Click(Control<QPushButton>(stolForm, "puskButton"));
         FormTimer::AdvanceClock(1000);
         QCOMPARE(ended.count(), 1);
         FormTimer::AdvanceClock(1000);
@@ -509,11 +533,11 @@ private slots:
             if (frames.size() == 5 && !clicked) {
                 clicked = true;
                 QMetaObject::invokeMethod(
-                    stolForm, [] { Click(stolForm->puskButton); }, Qt::QueuedConnection);
+                    stolForm, [] { Click(Control<QPushButton>(stolForm, "puskButton")); }, Qt::QueuedConnection);
             }
         });
         QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-        Click(stolForm->puskButton);
+        Click(Control<QPushButton>(stolForm, "puskButton"));
         disconnect(stolForm, &TstolForm::rodFramePut, this, nullptr);
         const std::vector<int> p = launch::PusherFrames();
         QList<int> expected(p.begin(), p.begin() + 5);
@@ -522,7 +546,7 @@ private slots:
         // The second armed the timer; its tick came while the first's 31 remaining strokes (62 ms) ran,
         // and that launch flew inside them. The first then armed the timer anew when it ended.
         QCOMPARE(ended.count(), 1);
-        QVERIFY(stolForm->Timer1->isActive());
+        QVERIFY(Control<FormTimer>(stolForm, "Timer1")->isActive());
         FormTimer::AdvanceClock(50);
         QCOMPARE(ended.count(), 2);
         QCOMPARE(labState.puskCount, 2);
@@ -532,13 +556,13 @@ private slots:
     {
         EnterStageTwo();
         PretendLaunches({0, 1, 2, 3, 4, 5, 6, 8, 9, 50}, 9);
-        stolForm->Edit1->setText(QStringLiteral("0,2"));
+        Control<QLineEdit>(stolForm, "Edit1")->setText(QStringLiteral("0,2"));
         BallProbe probe;
         QStringList inFlight;
         QStringList screensInFlight;
         int ledgerInFlight = -1;
         probe.at(10, [&] {
-            inFlight = MessageWatch::During([] { Click(stolForm->Image1); });
+            inFlight = MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); });
             screensInFlight = VisibleScreens();
             ledgerInFlight = resultsLedger.count();
         });
@@ -547,7 +571,7 @@ private slots:
         QVERIFY(screensInFlight.contains(QStringLiteral("stolForm")));
         QCOMPARE(ledgerInFlight, 8);
         QCOMPARE(labState.puskCount, 10);
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }), QStringList());
         QCOMPARE(resultsLedger.count(), 12);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
     }
@@ -556,10 +580,10 @@ private slots:
     {
         EnterStageTwo();
         BallProbe probe;
-        probe.at(4, [] { Type(stolForm->Edit1, QStringLiteral("0,")); });
-        probe.at(30, [] { Type(stolForm->Edit1, QStringLiteral("21")); });
+        probe.at(4, [] { Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,")); });
+        probe.at(30, [] { Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("21")); });
         QVERIFY(Launch());
-        QCOMPARE(stolForm->Edit1->text(), QStringLiteral("0,21"));
+        QCOMPARE(Control<QLineEdit>(stolForm, "Edit1")->text(), QStringLiteral("0,21"));
     }
 
     void calculatorHoldsTheFlight()
@@ -577,7 +601,7 @@ private slots:
                 movesBeforeClose = int(probe.moves.size());
                 calcForm->CloseScreen();
             });
-            Click(stolForm->Label1);
+            Click(Control<TextLabel>(stolForm, "Label1"));
         });
         QVERIFY(Launch());
         QVERIFY(modal);
@@ -593,15 +617,15 @@ private slots:
         BallProbe probe;
         probe.at(8, [] { Form4->start_lb(); });
         QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-        Click(stolForm->puskButton);
+        Click(Control<QPushButton>(stolForm, "puskButton"));
         FormTimer::AdvanceClock(2000);
         QCOMPARE(ended.count(), 0);
         QCOMPARE(probe.moves.size(), 9); // the reset's own move home, then nothing
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 476));
-        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, 476));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(launch::kBallLeft, launch::kChuteTopMax));
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(launch::kChuteTopMax));
         QVERIFY(!labState.puskMode);
         QCOMPARE(labState.puskCount, 0);
-        QVERIFY(!stolForm->puskButton->isVisible());
+        QVERIFY(!Control<QPushButton>(stolForm, "puskButton")->isVisible());
     }
 
     // ------------------------------------------------------------ stage completion
@@ -609,13 +633,13 @@ private slots:
     void stageOneChecksInOrder()
     {
         EnterStageOne();
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }),
                  QStringList{QStringLiteral(u"Не введено расчетное время падения")});
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }),
                  QStringList{QStringLiteral(u"Не установлен лоток с шариком")});
         DragChuteTo(475); // half a millimetre is no height
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }),
                  QStringList{QStringLiteral(u"Не установлен лоток с шариком")});
         QCOMPARE(resultsLedger.count(), 0);
         QVERIFY(stolForm->isVisible());
@@ -640,8 +664,8 @@ private slots:
         QFETCH(QStringList, lines);
         EnterStageOne();
         DragChuteTo(top);
-        Type(stolForm->Edit1, answer);
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        Type(Control<QLineEdit>(stolForm, "Edit1"), answer);
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }), QStringList());
         QCOMPARE(resultsLedger.lines(), lines);
         QCOMPARE(labState.fallTime, launch::FallTimeSeconds(labState.fallHeight));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
@@ -651,18 +675,18 @@ private slots:
     {
         EnterStageTwo();
         PretendLaunches({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 9);
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }),
                  QStringList{QStringLiteral(u"Сделано менее 10 бросков")});
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }),
                  QStringList{QStringLiteral(u"Сделано менее 10 бросков")});
-        stolForm->Edit1->clear();
+        Control<QLineEdit>(stolForm, "Edit1")->clear();
         PretendLaunches({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }),
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }),
                  QStringList{QStringLiteral(u"Не введена средняя дальность полета")});
         labState.puskMode = false; // a ball in flight: no message at all
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }), QStringList());
         QCOMPARE(resultsLedger.count(), 8);
         QVERIFY(stolForm->isVisible());
     }
@@ -683,8 +707,8 @@ private slots:
         QFETCH(QString, error);
         EnterStageTwo();
         PretendLaunches(offsets);
-        Type(stolForm->Edit1, QStringLiteral("0,21"));
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,21"));
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }), QStringList());
         QCOMPARE(resultsLedger.lines().mid(8),
                  (QStringList{u"средняя дальность полета,м"_qs, value, error, QStringLiteral("0,21")}));
         QCOMPARE(labState.meanRange, launch::MeanRangeMetres(offsets));
@@ -696,16 +720,16 @@ private slots:
         EnterStageOne();
         DragChuteTo(84);
         Snapshot before = Snapshot::Take();
-        MessageWatch::During([] { Click(stolForm->Image1); }); // no answer
+        MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }); // no answer
         QVERIFY(Snapshot::Take() == before);
 
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
-        Click(Form4->etap[1]);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
+        Click(StageLink(2));
         PretendLaunches({3, 1, 4, 15, 9, 2, 6, 5, 50, 50}, 8);
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
         before = Snapshot::Take();
-        MessageWatch::During([] { Click(stolForm->Image1); }); // eight launches
+        MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }); // eight launches
         QVERIFY(Snapshot::Take() == before);
     }
 
@@ -714,15 +738,15 @@ private slots:
         EnterStageTwo();
         QVERIFY(Launch());
         Form4->start_lb();
-        QCOMPARE(stolForm->lotokImage->pos(), QPoint(60, 476));
-        QCOMPARE(stolForm->sharImage->pos(), QPoint(172, 476));
-        QCOMPARE(stolForm->Label2->pos(), QPoint(134, 468));
-        QCOMPARE(stolForm->Label2->text(), QStringLiteral("0"));
-        QVERIFY(stolForm->Edit1->isVisibleTo(stolForm));
-        QVERIFY(stolForm->Edit1->text().isEmpty());
-        QVERIFY(!stolForm->puskButton->isVisibleTo(stolForm));
-        QVERIFY(stolForm->f1Image->isVisibleTo(stolForm));
-        QVERIFY(stolForm->Label1->isVisibleTo(stolForm));
+        QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(launch::kChuteTopMax));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(launch::kBallLeft, launch::kChuteTopMax));
+        QCOMPARE(Control<TextLabel>(stolForm, "Label2")->pos(), CounterAt(launch::kChuteTopMax));
+        QCOMPARE(Control<TextLabel>(stolForm, "Label2")->text(), QStringLiteral("0"));
+        QVERIFY(Control<QLineEdit>(stolForm, "Edit1")->isVisibleTo(stolForm));
+        QVERIFY(Control<QLineEdit>(stolForm, "Edit1")->text().isEmpty());
+        QVERIFY(!Control<QPushButton>(stolForm, "puskButton")->isVisibleTo(stolForm));
+        QVERIFY(Control<PictureControl>(stolForm, "f1Image")->isVisibleTo(stolForm));
+        QVERIFY(Control<TextLabel>(stolForm, "Label1")->isVisibleTo(stolForm));
         QCOMPARE(labState.landingOffsets[0], 7); // the reset leaves the offsets alone
         QCoreApplication::processEvents();
         QVERIFY(Shot().pixelColor(541 + 4 * 7, 506) != kBlack); // and takes the marks away
@@ -734,19 +758,19 @@ private slots:
     {
         stolForm->launchRandom().setSeedSource({}); // the real clock
         oforForm->ShowScreen();
-        Click(oforForm->Image2);
+        Click(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
-        Click(Form4->etap[0]);
+        Click(StageLink(1));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
         DragChuteTo(84);
-        stolForm->Edit1->setFocus();
-        Type(stolForm->Edit1, QStringLiteral("0.2")); // a full stop arrives as the comma
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        Control<QLineEdit>(stolForm, "Edit1")->setFocus();
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0.2")); // a full stop arrives as the comma
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }), QStringList());
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(resultsLedger.count(), 8);
         QCOMPARE(resultsLedger.line(7), QStringLiteral("0,2"));
 
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
         for (int i = 0; i < 10; ++i)
             QVERIFY(Launch());
@@ -754,8 +778,8 @@ private slots:
         QCOMPARE(std::set<int>(offsets.begin(), offsets.end()).size(), size_t(10));
         QVERIFY(*std::max_element(offsets.begin(), offsets.end()) < 20);
         QVERIFY(*std::min_element(offsets.begin(), offsets.end()) >= 0);
-        Type(stolForm->Edit1, QStringLiteral("0,21"));
-        QCOMPARE(MessageWatch::During([] { Click(stolForm->Image1); }), QStringList());
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,21"));
+        QCOMPARE(MessageWatch::During([] { Click(Control<PictureControl>(stolForm, "Image1")); }), QStringList());
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(resultsLedger.count(), 12);
         QCOMPARE(resultsLedger.line(8), QStringLiteral(u"средняя дальность полета,м"));

@@ -34,7 +34,7 @@ void OpenStage(int stage)
 {
     for (int n = 1; n <= stage; ++n) {
         Form4->ShowScreen();
-        Click(Form4->etap[size_t(n - 1)]);
+        Click(StageLink(n));
         if (n < stage)
             for (ScreenForm *s : QList<ScreenForm *>{stolForm, skorForm, grafForm})
                 s->CloseScreen();
@@ -97,7 +97,7 @@ private slots:
         OpenStage(3);
         QVERIFY(skorForm->isVisible());
         const QStringList ledgerBefore = resultsLedger.lines();
-        const QStringList messages = MessageWatch::During([] { Click(skorForm->Image1); });
+        const QStringList messages = MessageWatch::During([] { Click(Control<PictureControl>(skorForm, "Image1")); });
         QCOMPARE(messages, QStringList{QStringLiteral(u"Не введена средняя скорость")});
         QCOMPARE(resultsLedger.lines(), ledgerBefore);
         QCOMPARE(labState.startSpeed, 0.0);
@@ -130,8 +130,8 @@ private slots:
         labState.fallTime = fallTime;
         OpenStage(3);
         resultsLedger.append(QStringLiteral("earlier stage"));
-        Type(skorForm->Edit1, typed);
-        QVERIFY(MessageWatch::During([] { Click(skorForm->Image1); }).isEmpty());
+        Type(Control<QLineEdit>(skorForm, "Edit1"), typed);
+        QVERIFY(MessageWatch::During([] { Click(Control<PictureControl>(skorForm, "Image1")); }).isEmpty());
         QCOMPARE(labState.startSpeed, speed);
         QTEST(resultsLedger.line(2), "value");
         QTEST(resultsLedger.line(3), "error");
@@ -144,19 +144,19 @@ private slots:
     void speedFieldIsEmptiedOnShowAndByTheReset()
     {
         OpenStage(3);
-        Type(skorForm->Edit1, QStringLiteral("0,9"));
-        QCOMPARE(skorForm->Edit1->text(), QStringLiteral("0,9"));
-        QVERIFY(CalculatorCameUp(skorForm->Label1));
-        QCOMPARE(skorForm->Edit1->text(), QStringLiteral("0,9"));
+        Type(Control<QLineEdit>(skorForm, "Edit1"), QStringLiteral("0,9"));
+        QCOMPARE(Control<QLineEdit>(skorForm, "Edit1")->text(), QStringLiteral("0,9"));
+        QVERIFY(CalculatorCameUp(Control<TextLabel>(skorForm, "Label1")));
+        QCOMPARE(Control<QLineEdit>(skorForm, "Edit1")->text(), QStringLiteral("0,9"));
         skorForm->CloseScreen();
         skorForm->ShowScreen();
-        QCOMPARE(skorForm->Edit1->text(), QString());
+        QCOMPARE(Control<QLineEdit>(skorForm, "Edit1")->text(), QString());
 
-        Type(skorForm->Edit1, QStringLiteral("7"));
+        Type(Control<QLineEdit>(skorForm, "Edit1"), QStringLiteral("7"));
         skorForm->CloseScreen();
         Form4->ShowScreen();
-        Click(Form4->startLabel);
-        QCOMPARE(skorForm->Edit1->text(), QString());
+        Click(Control<TextLabel>(Form4, "startLabel"));
+        QCOMPARE(Control<QLineEdit>(skorForm, "Edit1")->text(), QString());
     }
 
     void speedScreenLayout()
@@ -175,14 +175,14 @@ private slots:
         QVERIFY(SameColor(shot, 480, 302, clr::yellow));
         QVERIFY(SameColor(shot, 480, 303, kNavy));
         // The illustration is opaque and fills its place.
-        const QImage scene = skorForm->Image3->picture();
+        const QImage scene = Control<PictureControl>(skorForm, "Image3")->picture();
         QCOMPARE(scene.size(), QSize(199, 360));
         QCOMPARE(shot.pixelColor(40 + 100, 192 + 300), scene.pixelColor(100, 300));
         QCOMPARE(shot.pixelColor(40, 192 + 359), scene.pixelColor(0, 359));
-        QCOMPARE(skorForm->Image2->geometry(), QRect(328, 136, 381, 40));
-        QCOMPARE(skorForm->Edit1->geometry(), QRect(456, 240, 49, 21));
-        QCOMPARE(skorForm->Label1->geometry(), QRect(400, 280, 161, 21));
-        QVERIFY(skorForm->Label1->cursor().shape() == Qt::PointingHandCursor);
+        QCOMPARE(Control<PictureControl>(skorForm, "Image2")->geometry(), skor_layout::kFormulas);
+        QCOMPARE(Control<QLineEdit>(skorForm, "Edit1")->geometry(), skor_layout::kEdit1);
+        QCOMPARE(Control<TextLabel>(skorForm, "Label1")->geometry(), QRect(skor_layout::kCalculatorLink, QSize(161, 21)));
+        QVERIFY(Control<TextLabel>(skorForm, "Label1")->cursor().shape() == Qt::PointingHandCursor);
         // The instruction lines: some yellow in the first line's row, none above it.
         auto yellowIn = [&](int top, int bottom) {
             for (int y = top; y < bottom; ++y)
@@ -217,7 +217,7 @@ private slots:
             texts[emptyField - 1].clear();
         FillCoordinates(texts);
         const QStringList ledgerBefore = resultsLedger.lines();
-        const QStringList messages = MessageWatch::During([] { Click(grafForm->Image1); });
+        const QStringList messages = MessageWatch::During([] { Click(Control<PictureControl>(grafForm, "Image1")); });
         QCOMPARE(messages, QStringList{QStringLiteral(u"Не введены координаты")});
         QCOMPARE(resultsLedger.lines(), ledgerBefore);
         QVERIFY(grafForm->isVisible());
@@ -251,7 +251,7 @@ private slots:
             resultsLedger.append(QStringLiteral("stages 1 to 3"));
         const QStringList answers = SampleAnswers();
         FillCoordinates(answers);
-        QVERIFY(MessageWatch::During([] { Click(grafForm->Image1); }).isEmpty());
+        QVERIFY(MessageWatch::During([] { Click(Control<PictureControl>(grafForm, "Image1")); }).isEmpty());
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(resultsLedger.count(), 16 + 40);
 
@@ -270,14 +270,14 @@ private slots:
     {
         OpenStage(4);
         FillCoordinates(SampleAnswers());
-        QVERIFY(CalculatorCameUp(grafForm->Label1));
+        QVERIFY(CalculatorCameUp(Control<TextLabel>(grafForm, "Label1")));
         grafForm->CloseScreen();
         grafForm->ShowScreen();
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             QCOMPARE(grafForm->EditN(n)->text(), SampleAnswers().at(n - 1));
         grafForm->CloseScreen();
         Form4->ShowScreen();
-        Click(Form4->startLabel);
+        Click(Control<TextLabel>(Form4, "startLabel"));
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             QCOMPARE(grafForm->EditN(n)->text(), QString());
     }
@@ -384,9 +384,9 @@ private slots:
     {
         OpenStage(4);
         const QImage shot = grafForm->grab().toImage();
-        QVERIFY(!grafForm->Image3->isVisible());
+        QVERIFY(!Control<PictureControl>(grafForm, "Image3")->isVisible());
         // The cannon is drawn by the painting at (3, 37); a pixel of its carriage away from the axes.
-        const QImage cannon = grafForm->Image3->picture();
+        const QImage cannon = Control<PictureControl>(grafForm, "Image3")->picture();
         QCOMPARE(cannon.size(), QSize(82, 61));
         const QColor key = cannon.pixelColor(0, 60);
         int compared = 0;
@@ -399,13 +399,13 @@ private slots:
                 }
             }
         QVERIFY(compared > 50);
-        const QImage ball = grafForm->Image4->picture();
-        QCOMPARE(grafForm->Image4->geometry(), QRect(458, 421, 12, 12));
+        const QImage ball = Control<PictureControl>(grafForm, "Image4")->picture();
+        QCOMPARE(Control<PictureControl>(grafForm, "Image4")->geometry(), QRect(458, 421, 12, 12));
         QCOMPARE(shot.pixelColor(458 + 6, 421 + 6), ball.pixelColor(6, 6));
-        QCOMPARE(grafForm->Image2->geometry(), QRect(480, 176, 268, 45));
-        QCOMPARE(shot.pixelColor(480 + 100, 176 + 20), grafForm->Image2->picture().pixelColor(100, 20));
-        QCOMPARE(grafForm->Label1->geometry(), QRect(104, 480, 161, 21));
-        QVERIFY(grafForm->Label1->cursor().shape() == Qt::PointingHandCursor);
+        QCOMPARE(Control<PictureControl>(grafForm, "Image2")->geometry(), QRect(480, 176, 268, 45));
+        QCOMPARE(shot.pixelColor(480 + 100, 176 + 20), Control<PictureControl>(grafForm, "Image2")->picture().pixelColor(100, 20));
+        QCOMPARE(Control<TextLabel>(grafForm, "Label1")->geometry(), QRect(104, 480, 161, 21));
+        QVERIFY(Control<TextLabel>(grafForm, "Label1")->cursor().shape() == Qt::PointingHandCursor);
     }
 
     // ------------------------------------------------------------ a whole run
@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
 
         // Stages 1 and 2 as the bench completes them: chute at 196 mm, ten launches at slots 0 to 9.
-        Click(Form4->etap[0]);
+        Click(StageLink(1));
         QVERIFY(stolForm->isVisible());
         labState.fallHeight = 0.196;
         labState.fallTime = std::sqrt(2 * labState.fallHeight / 9.8);
@@ -426,7 +426,7 @@ private slots:
                                   FormatLedgerValue(labState.fallTime / 10), QStringLiteral("0,2"));
         Form4->ShowScreen();
         stolForm->CloseScreen();
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         QVERIFY(stolForm->isVisible());
         labState.meanRange = 0.199;
         resultsLedger.appendGroup(QStringLiteral(u"средняя дальность полета,м"), FormatLedgerValue(0.199),
@@ -435,14 +435,14 @@ private slots:
         stolForm->CloseScreen();
 
         // Stage 3, by clicks and keys.
-        Click(Form4->etap[2]);
+        Click(StageLink(3));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "skorForm"}));
-        Type(skorForm->Edit1, QStringLiteral("1"));
-        Click(skorForm->Image1);
+        Type(Control<QLineEdit>(skorForm, "Edit1"), QStringLiteral("1"));
+        Click(Control<PictureControl>(skorForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
 
         // Stage 4: typed along the tab order.
-        Click(Form4->etap[3]);
+        Click(StageLink(4));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "grafForm"}));
         grafForm->EditN(1)->setFocus();
         for (int n = 1; n <= TgrafForm::kFields; ++n) {
@@ -450,9 +450,9 @@ private slots:
             Type(grafForm->EditN(n), QString::number(n));
             QTest::keyClick(grafForm->EditN(n), Qt::Key_Tab);
         }
-        Click(grafForm->Image1);
+        Click(Control<PictureControl>(grafForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
-        Click(Form4->etap[4]);
+        Click(StageLink(5));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "voprForm"}));
 
         QCOMPARE(resultsLedger.count(), 56);

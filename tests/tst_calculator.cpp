@@ -57,7 +57,7 @@ PictureControl *Key(const QString &symbol)
                                       QStringLiteral("0"), QStringLiteral(","), QStringLiteral("="),
                                       QStringLiteral(u"×"), QStringLiteral(":")};
     const int i = int(order.indexOf(symbol));
-    return i < 0 ? nullptr : calcForm->keys[size_t(i)];
+    return i < 0 ? nullptr : Control<PictureControl>(calcForm, TcalcForm::KeyName(i));
 }
 
 // Clicks the keys of the window at their places, as the pupil does.
@@ -108,19 +108,19 @@ private slots:
     void windowPlacement()
     {
         OpenCalculator();
-        QCOMPARE(calcForm->size(), QSize(194, 219));
+        QCOMPARE(calcForm->size(), calc_layout::kClient);
         // At 232, 116 of the full screen that opens it (the title here), which is where the display puts
         // it on an 800x600 desktop.
-        QCOMPARE(calcForm->pos(), Form1->pos() + QPoint(232, 116));
-        QCOMPARE(calcForm->Memo1->geometry(), QRect(17, 33, 156, 17));
-        QCOMPARE(calcForm->Label1->text(), QStringLiteral("2005,Rulta"));
-        QVERIFY(!calcForm->Label1->isEnabled());
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
-        QCOMPARE(calcForm->Memo1->palette().color(QPalette::Base), QColor(220, 230, 248));
+        QCOMPARE(calcForm->pos(), Form1->pos() + calc_layout::kPosition);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->geometry(), calc_layout::kDisplay);
+        QCOMPARE(Control<TextLabel>(calcForm, "Label1")->text(), QStringLiteral("2005,Rulta"));
+        QVERIFY(!Control<TextLabel>(calcForm, "Label1")->isEnabled());
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->palette().color(QPalette::Base), QColor(220, 230, 248));
         QCOMPARE(Pixel(calcForm, 20, 40), QColor(220, 230, 248)); // the display's background
         for (int i = 0; i < TcalcForm::kKeys; ++i)
-            QCOMPARE(calcForm->keys[size_t(i)]->geometry(),
-                     QRect(20 + 32 * (i % 5), 80 + 24 * (i / 5), 25, 18));
+            QCOMPARE(Control<PictureControl>(calcForm, TcalcForm::KeyName(i))->geometry(),
+                     QRect(TcalcForm::KeyPlace(i), QSize(TcalcForm::kKeyWidth, TcalcForm::kKeyHeight)));
     }
 
     // Every key shows its normal face at its place; pressing shows the pressed face until release.
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(faces.pixelColor(2, 2).lightness() > faces.pixelColor(2, 18 + 2).lightness());
 
         for (int i : {0, 8, 17, 19}) {
-            PictureControl *key = calcForm->keys[size_t(i)];
+            PictureControl *key = Control<PictureControl>(calcForm, TcalcForm::KeyName(i));
             const int x = key->x(), y = key->y();
             QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
             QCOMPARE(calcForm->shownFace(i), 20 + i);
@@ -175,12 +175,12 @@ private slots:
             QCOMPARE(Pixel(calcForm, x + 2, y + 2), faces.pixelColor(25 * i + 2, 2));
         }
         // Any button shows the pressed face, but only a left click acts.
-        const QString before = calcForm->Memo1->text();
+        const QString before = Control<CalcDisplayBox>(calcForm, "Memo1")->text();
         QTest::mousePress(Key(QStringLiteral("5")), Qt::RightButton, Qt::NoModifier, QPoint(12, 9));
         QCOMPARE(calcForm->shownFace(6), 26);
         QTest::mouseRelease(Key(QStringLiteral("5")), Qt::RightButton, Qt::NoModifier, QPoint(12, 9));
         QCOMPARE(calcForm->shownFace(6), 6);
-        QCOMPARE(calcForm->Memo1->text(), before);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), before);
     }
 
     // A release away from the key restores its face and does nothing.
@@ -191,7 +191,7 @@ private slots:
         QTest::mousePress(seven, Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
         QTest::mouseRelease(seven, Qt::LeftButton, Qt::NoModifier, QPoint(40, 9));
         QCOMPARE(calcForm->shownFace(0), 0);
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("0"));
     }
 
     void clicks_data()
@@ -212,7 +212,7 @@ private slots:
         QFETCH(QString, display);
         OpenCalculator();
         ClickKeys(keys);
-        QCOMPARE(calcForm->Memo1->text(), display);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), display);
     }
 
     void refusedKeyBeeps()
@@ -221,23 +221,23 @@ private slots:
         const int before = calcForm->beepCount();
         ClickKeys(QStringLiteral("7 + 8 = ="));
         QCOMPARE(calcForm->beepCount(), before + 1);
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("15"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("15"));
     }
 
     // The caret stays out of the display until the pupil clicks into it.
     void focusOnOpening()
     {
         OpenCalculator();
-        QVERIFY(!calcForm->Memo1->hasFocus());
-        QVERIFY(QApplication::focusWidget() != calcForm->Memo1);
-        QVERIFY(!calcForm->BitBtn_none->isVisible());
+        QVERIFY(!Control<CalcDisplayBox>(calcForm, "Memo1")->hasFocus());
+        QVERIFY(QApplication::focusWidget() != Control<CalcDisplayBox>(calcForm, "Memo1"));
+        QVERIFY(!Control<QPushButton>(calcForm, "BitBtn_none")->isVisible());
         QTest::keyClicks(calcForm, QStringLiteral("5"));
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("0"));
         calcForm->CloseScreen();
-        QVERIFY(!calcForm->BitBtn_none->isHidden()); // back for the next opening
+        QVERIFY(!Control<QPushButton>(calcForm, "BitBtn_none")->isHidden()); // back for the next opening
         OpenCalculator();
-        Click(calcForm->Memo1);
-        QVERIFY(calcForm->Memo1->hasFocus());
+        Click(Control<CalcDisplayBox>(calcForm, "Memo1"));
+        QVERIFY(Control<CalcDisplayBox>(calcForm, "Memo1")->hasFocus());
     }
 
     void keyboard_data()
@@ -259,30 +259,30 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, display);
         OpenCalculator();
-        Click(calcForm->Memo1);
-        calcForm->Memo1->end(false);
-        Type(calcForm->Memo1, typed);
-        QCOMPARE(calcForm->Memo1->text(), display);
+        Click(Control<CalcDisplayBox>(calcForm, "Memo1"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->end(false);
+        Type(Control<CalcDisplayBox>(calcForm, "Memo1"), typed);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), display);
     }
 
     void keyboardRefusesEnterAndPaste()
     {
         OpenCalculator();
-        Click(calcForm->Memo1);
-        calcForm->Memo1->end(false);
-        QTest::keyClick(calcForm->Memo1, Qt::Key_Return);
-        QTest::keyClick(calcForm->Memo1, Qt::Key_Enter);
+        Click(Control<CalcDisplayBox>(calcForm, "Memo1"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->end(false);
+        QTest::keyClick(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Return);
+        QTest::keyClick(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Enter);
         QApplication::clipboard()->setText(QStringLiteral("12345678901234567890abc"));
-        QTest::keyClick(calcForm->Memo1, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(calcForm->Memo1, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        QTest::keyClick(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("0"));
         // Keys without a character edit as in any text box.
-        Type(calcForm->Memo1, QStringLiteral("12"));
-        QTest::keyClick(calcForm->Memo1, Qt::Key_Home);
-        QTest::keyClick(calcForm->Memo1, Qt::Key_Delete);
-        QTest::keyClick(calcForm->Memo1, Qt::Key_Right);
-        Type(calcForm->Memo1, QStringLiteral("9"));
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("192"));
+        Type(Control<CalcDisplayBox>(calcForm, "Memo1"), QStringLiteral("12"));
+        QTest::keyClick(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Home);
+        QTest::keyClick(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Delete);
+        QTest::keyClick(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key_Right);
+        Type(Control<CalcDisplayBox>(calcForm, "Memo1"), QStringLiteral("9"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("192"));
     }
 
     // Editing and moving keys edit the display as in any box, whatever text X11 gives them; Enter types
@@ -301,18 +301,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, after);
         OpenCalculator();
-        Click(calcForm->Memo1);
-        calcForm->Memo1->setText(QStringLiteral("12,5"));
-        calcForm->Memo1->setCursorPosition(2);
-        SendKey(calcForm->Memo1, Qt::Key(key), text);
+        Click(Control<CalcDisplayBox>(calcForm, "Memo1"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->setText(QStringLiteral("12,5"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->setCursorPosition(2);
+        SendKey(Control<CalcDisplayBox>(calcForm, "Memo1"), Qt::Key(key), text);
         if (key == Qt::Key_Escape) {
             QVERIFY(!calcForm->isVisible());
-            QCOMPARE(calcForm->Memo1->text(), QStringLiteral("12,5"));
+            QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("12,5"));
             return;
         }
         QVERIFY(calcForm->isVisible());
-        Type(calcForm->Memo1, QStringLiteral("7"));
-        QCOMPARE(calcForm->Memo1->text(), after);
+        Type(Control<CalcDisplayBox>(calcForm, "Memo1"), QStringLiteral("7"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), after);
     }
 
     // Keyboard editing changes only the text: it counts for the next operation key only while a number is
@@ -321,37 +321,37 @@ private slots:
     {
         OpenCalculator();
         ClickKeys(QStringLiteral("7"));
-        Click(calcForm->Memo1);
-        calcForm->Memo1->end(false);
-        Type(calcForm->Memo1, QStringLiteral("5"));
+        Click(Control<CalcDisplayBox>(calcForm, "Memo1"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->end(false);
+        Type(Control<CalcDisplayBox>(calcForm, "Memo1"), QStringLiteral("5"));
         ClickKeys(QStringLiteral("+ 1 ="));
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("76"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("76"));
 
-        calcForm->Memo1->setFocus();
-        calcForm->Memo1->selectAll();
-        Type(calcForm->Memo1, QStringLiteral("16"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->setFocus();
+        Control<CalcDisplayBox>(calcForm, "Memo1")->selectAll();
+        Type(Control<CalcDisplayBox>(calcForm, "Memo1"), QStringLiteral("16"));
         ClickKeys(QStringLiteral(u"√"));
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("4"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("4"));
     }
 
     void emptiedDisplayShowsRangeBox()
     {
         OpenCalculator();
         ClickKeys(QStringLiteral("7"));
-        Click(calcForm->Memo1);
-        calcForm->Memo1->end(false);
-        Type(calcForm->Memo1, QStringLiteral("\b\b"));
-        QCOMPARE(calcForm->Memo1->text(), QString());
+        Click(Control<CalcDisplayBox>(calcForm, "Memo1"));
+        Control<CalcDisplayBox>(calcForm, "Memo1")->end(false);
+        Type(Control<CalcDisplayBox>(calcForm, "Memo1"), QStringLiteral("\b\b"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QString());
         BoxWatch watch;
         ClickKeys(QStringLiteral("+"));
         QCOMPARE(watch.texts, QStringList{kRangeMessage});
         QCOMPARE(watch.icons.value(0), QMessageBox::Critical);
         QCOMPARE(watch.buttons.value(0), 1);
-        QCOMPARE(calcForm->Memo1->text(), QString());
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QString());
         QVERIFY(calcForm->registers().calcTyping());
         // Still usable: a digit goes on typing, the operation key now reads it.
         ClickKeys(QStringLiteral("3 + 4 ="));
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("7"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("7"));
         QCOMPARE(watch.texts.size(), 1);
     }
 
@@ -362,7 +362,7 @@ private slots:
         BoxWatch watch;
         ClickKeys(QStringLiteral("+"));
         QCOMPARE(watch.texts, QStringList{kRangeMessage});
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("1234567890123456"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("1234567890123456"));
         QCOMPARE(calcForm->shownFace(13), 13); // the key is up again after the box
     }
 
@@ -373,10 +373,10 @@ private slots:
         ClickKeys(QStringLiteral(u"1 − 5 = √"));
         QCOMPARE(watch.texts.size(), 1);
         QVERIFY(!watch.texts.first().isEmpty());
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("-4"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("-4"));
         QVERIFY(!calcForm->registers().operandHeld());
         ClickKeys(QStringLiteral("2 + 3 ="));
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("5"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("5"));
         QCOMPARE(watch.texts.size(), 1);
     }
 
@@ -388,14 +388,14 @@ private slots:
         calcForm->CloseScreen();
         QCOMPARE(calcForm->registers().calcPendingOp(), CalcOperation::Plus);
         OpenCalculator();
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("0"));
         const int before = calcForm->beepCount();
         ClickKeys(QStringLiteral(u"×"));
         QCOMPARE(calcForm->beepCount(), before + 1);
         ClickKeys(QStringLiteral("5 : 0 ="));
         calcForm->CloseScreen();
         OpenCalculator();
-        QCOMPARE(calcForm->Memo1->text(), QStringLiteral("0"));
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("0"));
     }
 
     void modalFromTheScreens()
@@ -404,7 +404,7 @@ private slots:
         QString shown;
         QTimer::singleShot(0, [&] {
             wasModal = calcForm->isVisible() && calcForm->isModal();
-            shown = calcForm->Memo1->text();
+            shown = Control<CalcDisplayBox>(calcForm, "Memo1")->text();
             calcForm->CloseScreen();
         });
         ShowCalculator();

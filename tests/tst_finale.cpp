@@ -95,8 +95,8 @@ void FillCompleteRun(int heightMm, const int (&landing)[10])
 // True when the animated column shows exactly the boy's columns with the cycle's last ball cell over them.
 bool BallInColumn(const QImage &shot, const BounceCycle &cycle)
 {
-    const QImage boy = finalForm->Image1->picture().convertToFormat(QImage::Format_RGB32);
-    const QImage balls = finalForm->Image2->picture().convertToFormat(QImage::Format_RGB32);
+    const QImage boy = Control<PictureControl>(finalForm, "Image1")->picture().convertToFormat(QImage::Format_RGB32);
+    const QImage balls = Control<PictureControl>(finalForm, "Image2")->picture().convertToFormat(QImage::Format_RGB32);
     const QRgb navy = clr::navy.rgb();
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 30; ++x) {
@@ -126,7 +126,7 @@ private slots:
     {
         InitProgram();
         // Hidden, the bounce does not wake the program.
-        QVERIFY(!finalForm->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(finalForm, "Timer1")->isActive());
     }
 
     void init()
@@ -134,9 +134,9 @@ private slots:
         BackToStart();
         finalForm->ShowScreen();
         QCOMPARE(VisibleScreens(), QStringList({QStringLiteral("Form1"), QStringLiteral("finalForm")}));
-        QVERIFY(finalForm->Timer1->isActive());
-        QCOMPARE(finalForm->Timer1->interval(), 80);
-        finalForm->Timer1->stop(); // the tests drive it tick by tick
+        QVERIFY(Control<FormTimer>(finalForm, "Timer1")->isActive());
+        QCOMPARE(Control<FormTimer>(finalForm, "Timer1")->interval(), 80);
+        Control<FormTimer>(finalForm, "Timer1")->stop(); // the tests drive it tick by tick
     }
 
     // The timer runs only while the screen is shown, yet the ball stands where a timer running all along
@@ -153,17 +153,17 @@ private slots:
     void bounceResumesInItsPhase()
     {
         QFETCH(int, hiddenMs);
-        Click(finalForm->Image4); // "заново": the title beneath, its strip held, so the clock moves only here
+        Click(Control<PictureControl>(finalForm, "Image4")); // "заново": the title beneath, its strip held, so the clock moves only here
         finalForm->setBounceOrigin(FormTimer::ClockMs());
         FormTimer::AdvanceClock(hiddenMs);
-        QVERIFY(!finalForm->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(finalForm, "Timer1")->isActive());
         QCOMPARE(finalForm->bounce().finaleStep, 0); // nothing ran while hidden
 
         BounceCycle allAlong;
         for (int t = 0; t < hiddenMs / 80; ++t)
             allAlong.tick();
         finalForm->ShowScreen();
-        QVERIFY(finalForm->Timer1->isActive());
+        QVERIFY(Control<FormTimer>(finalForm, "Timer1")->isActive());
         QCOMPARE(finalForm->bounce().finaleStep, allAlong.finaleStep);
         QCOMPARE(finalForm->bounce().finaleFall, allAlong.finaleFall);
         if (hiddenMs >= 80) {
@@ -183,7 +183,7 @@ private slots:
         allAlong.tick();
         QCOMPARE(finalForm->bounce().finaleStep, allAlong.finaleStep);
         QVERIFY(BallInColumn(Shot(), allAlong));
-        finalForm->Timer1->stop();
+        Control<FormTimer>(finalForm, "Timer1")->stop();
     }
 
     void bounceCycle_data()
@@ -337,8 +337,8 @@ private slots:
 
     void columnShowsTheBallOverTheBoy()
     {
-        const QImage boy = finalForm->Image1->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage balls = finalForm->Image2->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage boy = Control<PictureControl>(finalForm, "Image1")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage balls = Control<PictureControl>(finalForm, "Image2")->picture().convertToFormat(QImage::Format_RGB32);
         const QRgb navy = clr::navy.rgb();
         // The ball must be seen in every step: its cell is not all navy.
         for (int t = 0; t < 20; ++t) {
@@ -372,10 +372,10 @@ private slots:
             finalForm->Timer1Timer();
         const int step = finalForm->bounce().finaleStep;
 
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList{QStringLiteral("Form1")});
         QCOMPARE(resultsLedger.lines(), ledger);
-        QVERIFY(!Form1->Timer1->isActive()); // the title's strip is held
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive()); // the title's strip is held
         QCOMPARE(finalForm->bounce().finaleStep, step); // the bounce goes on from where it was
         // The heading of the title screen.
         const QImage title = Form1->grab().toImage();
@@ -401,10 +401,10 @@ private slots:
         for (int y = 8; y < 41; ++y)
             for (int x = 8; x < 41; ++x)
                 QCOMPARE(shot.pixel(x, y), bg.pixel(x, y));
-        QCOMPARE(finalForm->Image3->geometry(), QRect(8, 8, 33, 33));
-        QCOMPARE(finalForm->Image3->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(Control<PictureControl>(finalForm, "Image3")->geometry(), QRect(8, 8, 33, 33));
+        QCOMPARE(Control<PictureControl>(finalForm, "Image3")->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(TerminateRequests(), 0);
-        Click(finalForm->Image3, QPoint(2, 30));
+        Click(Control<PictureControl>(finalForm, "Image3"), QPoint(2, 30));
         QCOMPARE(TerminateRequests(), 1);
     }
 
@@ -443,7 +443,7 @@ void ClickCornerSoon()
 {
     QTimer::singleShot(300, qApp, [] {
         finalForm->ShowScreen();
-        QTest::mouseClick(finalForm->Image3, Qt::LeftButton);
+        QTest::mouseClick(Control<PictureControl>(finalForm, "Image3"), Qt::LeftButton);
         std::printf("corner clicked\n");
         std::fflush(stdout);
     });

@@ -30,33 +30,33 @@ constexpr std::uint32_t kSeed = 12345;
 // Stages 1 to 5 from the work plan, answering with the given texts; ends on the results screen.
 void DoAllStages(const QString &speedAnswer)
 {
-    Click(Form4->etap[0]);
+    Click(StageLink(1));
     DragChuteTo(84); // 196 mm
-    Type(stolForm->Edit1, QStringLiteral("0.2"));
-    Click(stolForm->Image1);
+    Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0.2"));
+    Click(Control<PictureControl>(stolForm, "Image1"));
 
-    Click(Form4->etap[1]);
+    Click(StageLink(2));
     for (int i = 0; i < LabState::kLaunches; ++i) {
         QVERIFY(Launch());
     }
-    Type(stolForm->Edit1, QStringLiteral("0,21"));
-    Click(stolForm->Image1);
+    Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,21"));
+    Click(Control<PictureControl>(stolForm, "Image1"));
 
-    Click(Form4->etap[2]);
-    Type(skorForm->Edit1, speedAnswer);
-    Click(skorForm->Image1);
+    Click(StageLink(3));
+    Type(Control<QLineEdit>(skorForm, "Edit1"), speedAnswer);
+    Click(Control<PictureControl>(skorForm, "Image1"));
 
-    Click(Form4->etap[3]);
+    Click(StageLink(4));
     const QStringList answers = {"0", "0,05", "0,1", "0,15", "0,2", "0", "0,012", "0,049", "0,11", "0,196"};
     for (int n = 1; n <= TgrafForm::kFields; ++n) {
         Click(grafForm->EditN(n));
         Type(grafForm->EditN(n), answers.at(n - 1));
     }
-    Click(grafForm->Image1);
+    Click(Control<PictureControl>(grafForm, "Image1"));
 
-    Click(Form4->etap[4]);
-    Click(voprForm->Image1);
-    Click(Form4->Image2);
+    Click(StageLink(5));
+    Click(Control<PictureControl>(voprForm, "Image1"));
+    Click(Control<PictureControl>(Form4, "Image2"));
 }
 
 } // namespace
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(lines.mid(16), tail);
 
         // "заново": the title again, the ledger kept until the run is reset on the way in.
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList({"Form1"}));
         QCOMPARE(resultsLedger.count(), 56);
         WalkToThePlan();
@@ -114,8 +114,8 @@ private slots:
         QCOMPARE(labState.puskCount, 0);
         for (int n = 1; n <= TForm4::kStages; ++n)
             QVERIFY(!Form4->etapDone(n));
-        QVERIFY(stolForm->Edit1->text().isEmpty());
-        QVERIFY(skorForm->Edit1->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(stolForm, "Edit1")->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(skorForm, "Edit1")->text().isEmpty());
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             QVERIFY(grafForm->EditN(n)->text().isEmpty());
 
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(resultsLedger.count(), 56);
         QCOMPARE(resultsLedger.line(15), QStringLiteral("0,9"));
 
-        Click(finalForm->Image3);
+        Click(Control<PictureControl>(finalForm, "Image3"));
         QCOMPARE(TerminateRequests(), 1);
     }
 };

@@ -132,8 +132,8 @@ private:
 // The title shown again as the pupil would come back to it: activated, its timer armed.
 void ActivateTitle()
 {
-    Click(Form1->Image1);
-    Click(Form2->Image1);
+    Click(Control<PictureControl>(Form1, "Image1"));
+    Click(Control<PictureControl>(Form2, "Image1"));
     // Let the window system's own activation notices arrive while the title is on top, as they do
     // long before a person's next click.
     QCoreApplication::processEvents();
@@ -160,41 +160,41 @@ private slots:
     {
         watching_ = false;
         BackToStart();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
     }
 
     void walkThroughByClicks()
     {
         labState.etapCount = 2;
         resultsLedger.append(QStringLiteral("kept"));
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image2);
+        Click(Control<PictureControl>(Form2, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
-        Click(Form3->Image1);
+        Click(Control<PictureControl>(Form3, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image2);
-        Click(Form3->Image2);
+        Click(Control<PictureControl>(Form2, "Image2"));
+        Click(Control<PictureControl>(Form3, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
         // Back and forth in front of the plan changes nothing of the work.
         QCOMPARE(labState.etapCount, 2);
         QCOMPARE(resultsLedger.count(), 1);
-        Click(oforForm->Image1);
+        Click(Control<PictureControl>(oforForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
-        Click(Form3->Image2);
-        Click(oforForm->Image2);
+        Click(Control<PictureControl>(Form3, "Image2"));
+        Click(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(labState.etapCount, 0); // a fresh run
         QCOMPARE(resultsLedger.count(), 0);
         // Back the whole way to the title.
-        Click(Form4->Image1);
+        Click(Control<PictureControl>(Form4, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
-        Click(oforForm->Image1);
-        Click(Form3->Image1);
+        Click(Control<PictureControl>(oforForm, "Image1"));
+        Click(Control<PictureControl>(Form3, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image1);
+        Click(Control<PictureControl>(Form2, "Image1"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(Form1->Timer1->isActive()); // the strip starts again half a second later
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive()); // the strip starts again half a second later
         QVERIFY(Form1->ballRolling);
         QCOMPARE(TerminateRequests(), 0);
     }
@@ -202,23 +202,23 @@ private slots:
     void walkOnFromThePlanToTheResultsAndTheTitle()
     {
         oforForm->ShowScreen();
-        Click(oforForm->Image2);
+        Click(Control<PictureControl>(oforForm, "Image2"));
         // Stages 1 to 4, each screen left for the plan as its own "далее" would.
         ScreenForm *const stages[] = {stolForm, stolForm, skorForm, grafForm};
         for (int n = 1; n <= 4; ++n) {
-            Click(Form4->etap[size_t(n - 1)]);
+            Click(StageLink(n));
             QVERIFY(stages[n - 1]->isVisible());
             Form4->ShowScreen();
             stages[n - 1]->CloseScreen();
         }
         QCOMPARE(labState.etapCount, 4);
-        Click(Form4->etap[4]);
+        Click(StageLink(5));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "voprForm"}));
-        Click(voprForm->Image1);
+        Click(Control<PictureControl>(voprForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(!Form1->Timer1->isActive()); // held: the heading stays still
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive()); // held: the heading stays still
         QCOMPARE(TerminateRequests(), 0);
     }
 
@@ -233,7 +233,7 @@ private slots:
             {100, 280, 36, clr::aqua, QStringLiteral(u"  брошенного горизонтально\".")},
             {450, 440, 20, clr::yellow, QStringLiteral(u"учитель Ундрин Е.П.")},
         });
-        QCOMPARE(Differences(shot, expected, {Form1->Image1->geometry(), Form1->Image2->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(Form1, "Image1")->geometry(), Control<PictureControl>(Form1, "Image2")->geometry()}), 0);
         // A few samples that do not lean on the drawing above.
         QVERIFY(CountColour(shot, QRect(100, 100, 560, 48), clr::yellow) > 500);
         QVERIFY(CountColour(shot, QRect(100, 180, 100, 32), clr::white) > 50);
@@ -243,23 +243,23 @@ private slots:
         QCOMPARE(shot.pixelColor(0, 0), clr::yellow);
         QCOMPARE(shot.pixelColor(799, 599), clr::yellow);
         // Controls: the picture buttons, and the two hidden picture holders.
-        QCOMPARE(Form1->Image1->geometry(), QRect(688, 536, 99, 22));
-        QCOMPARE(Form1->Image2->geometry(), QRect(688, 24, 99, 22));
-        QVERIFY(Form1->fonImage->isHidden());
-        QCOMPARE(Form1->fonImage->geometry(), QRect(320, 240, 73, 57));
-        QCOMPARE(Form1->fonImage->picture().size(), QSize(452, 340));
-        QVERIFY(Form1->shImage->isHidden());
-        QCOMPARE(Form1->shImage->geometry(), QRect(224, 288, 35, 35));
-        QVERIFY(Form1->shImage->isTransparent());
-        const QImage ball = Form1->shImage->picture();
+        QCOMPARE(Control<PictureControl>(Form1, "Image1")->geometry(), QRect(title_layout::kDalee, QSize(99, 22)));
+        QCOMPARE(Control<PictureControl>(Form1, "Image2")->geometry(), QRect(title_layout::kVyhod, QSize(99, 22)));
+        QVERIFY(Control<PictureControl>(Form1, "fonImage")->isHidden());
+        QCOMPARE(Control<PictureControl>(Form1, "fonImage")->geometry(), title_layout::kBackgroundHolder);
+        QCOMPARE(Control<PictureControl>(Form1, "fonImage")->picture().size(), QSize(452, 340));
+        QVERIFY(Control<PictureControl>(Form1, "shImage")->isHidden());
+        QCOMPARE(Control<PictureControl>(Form1, "shImage")->geometry(), title_layout::kBallHolder);
+        QVERIFY(Control<PictureControl>(Form1, "shImage")->isTransparent());
+        const QImage ball = Control<PictureControl>(Form1, "shImage")->picture();
         QCOMPARE(ball.pixelColor(0, 34), clr::red);
         QCOMPARE(ball.pixelColor(0, 0), clr::red); // the one-pixel margin
-        QCOMPARE(Form1->Timer1->interval(), 500);
+        QCOMPARE(Control<FormTimer>(Form1, "Timer1")->interval(), 500);
     }
 
     void goalsPainting()
     {
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         const QImage shot = Shot(Form2);
         const QColor a = clr::aqua;
         const QImage expected = Expected(true, {
@@ -271,19 +271,19 @@ private slots:
             {100, 400, 24, a, QStringLiteral(u"- Построить траекторию движения тела")},
             {100, 440, 24, a, QStringLiteral(u"  по его координатам")},
         });
-        QCOMPARE(Differences(shot, expected, {Form2->Image1->geometry(), Form2->Image2->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(Form2, "Image1")->geometry(), Control<PictureControl>(Form2, "Image2")->geometry()}), 0);
         QVERIFY(CountColour(shot, QRect(100, 100, 300, 48), clr::yellow) > 300);
         // The continuation lines are indented by their two blanks.
         QVERIFY(LeftmostOf(shot, QRect(100, 280, 100, 32), a) > LeftmostOf(shot, QRect(100, 240, 100, 32), a) + 5);
-        QCOMPARE(Form2->Image1->geometry(), QRect(688, 24, 99, 22));
-        QCOMPARE(Form2->Image2->geometry(), QRect(688, 536, 99, 22));
+        QCOMPARE(Control<PictureControl>(Form2, "Image1")->geometry(), QRect(688, 24, 99, 22));
+        QCOMPARE(Control<PictureControl>(Form2, "Image2")->geometry(), QRect(688, 536, 99, 22));
         QVERIFY(!(Form2->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
     void equipmentScreen()
     {
-        Click(Form1->Image1);
-        Click(Form2->Image2);
+        Click(Control<PictureControl>(Form1, "Image1"));
+        Click(Control<PictureControl>(Form2, "Image2"));
         const QStringList texts = {
             QStringLiteral(u"- линейка измерительная;"),
             QStringLiteral(u"- лоток для пуска шарика с толкателем;"),
@@ -293,8 +293,8 @@ private slots:
             QStringLiteral(u"- пенал для приема шарика;"),
             QStringLiteral(u"- калькулятор;"),
         };
-        const TextLabel *labels[] = {Form3->Label1, Form3->Label2, Form3->Label3, Form3->Label4,
-                                     Form3->Label5, Form3->Label6, Form3->Label7};
+        const TextLabel *labels[] = {Control<TextLabel>(Form3, "Label1"), Control<TextLabel>(Form3, "Label2"), Control<TextLabel>(Form3, "Label3"), Control<TextLabel>(Form3, "Label4"),
+                                     Control<TextLabel>(Form3, "Label5"), Control<TextLabel>(Form3, "Label6"), Control<TextLabel>(Form3, "Label7")};
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(labels[i]->text(), texts.at(i));
             QCOMPARE(labels[i]->pos(), QPoint(96, 168 + 32 * i));
@@ -305,9 +305,9 @@ private slots:
         // The heading, and the border drawn after it.
         const QImage expected = Expected(true, {{100, 100, 36, clr::yellow, QStringLiteral(u"Оборудование:")}});
         QCOMPARE(Differences(shot.copy(0, 0, 800, 160), expected.copy(0, 0, 800, 160),
-                             {Form3->Image1->geometry(), Form3->vlinImage->geometry()}),
+                             {Control<PictureControl>(Form3, "Image1")->geometry(), Control<PictureControl>(Form3, "vlinImage")->geometry()}),
                  0);
-        QVERIFY(CountColour(shot, Form3->Label5->geometry(), clr::aqua) > 200);
+        QVERIFY(CountColour(shot, Control<TextLabel>(Form3, "Label5")->geometry(), clr::aqua) > 200);
 
         // The still life: places, sizes, transparency (by the bottom-left pixel's colour).
         struct Pic
@@ -318,13 +318,13 @@ private slots:
             QColor key;
         };
         const Pic pics[] = {
-            {Form3->calcImage, {560, 304, 194, 219}, false, {}},
-            {Form3->listImage, {320, 480, 139, 87}, true, clr::black},
-            {Form3->vlinImage, {24, 56, 30, 500}, false, {}},
-            {Form3->sharImage, {234, 416, 33, 33}, true, clr::red},
-            {Form3->lotokImage, {128, 416, 140, 59}, true, clr::black},
-            {Form3->glinImage, {128, 520, 512, 30}, false, {}},
-            {Form3->penalImage, {536, 480, 130, 58}, true, clr::red},
+            {Control<PictureControl>(Form3, "calcImage"), {560, 304, 194, 219}, false, {}},
+            {Control<PictureControl>(Form3, "listImage"), {320, 480, 139, 87}, true, clr::black},
+            {Control<PictureControl>(Form3, "vlinImage"), {24, 56, 30, 500}, false, {}},
+            {Control<PictureControl>(Form3, "sharImage"), {234, 416, 33, 33}, true, clr::red},
+            {Control<PictureControl>(Form3, "lotokImage"), {128, 416, 140, 59}, true, clr::black},
+            {Control<PictureControl>(Form3, "glinImage"), {128, 520, 512, 30}, false, {}},
+            {Control<PictureControl>(Form3, "penalImage"), {536, 480, 130, 58}, true, clr::red},
         };
         for (const Pic &p : pics) {
             QCOMPARE(p.control->geometry(), p.place);
@@ -335,17 +335,17 @@ private slots:
         }
         // Creation order is drawing order.
         const QObjectList kids = Form3->children();
-        const QObject *order[] = {Form3->calcImage, Form3->listImage, Form3->Image1,     Form3->Image2,
-                                  Form3->Label1,    Form3->Label6,    Form3->vlinImage,  Form3->sharImage,
-                                  Form3->lotokImage, Form3->glinImage, Form3->penalImage, Form3->Label7};
+        const QObject *order[] = {Control<PictureControl>(Form3, "calcImage"), Control<PictureControl>(Form3, "listImage"), Control<PictureControl>(Form3, "Image1"),     Control<PictureControl>(Form3, "Image2"),
+                                  Control<TextLabel>(Form3, "Label1"),    Control<TextLabel>(Form3, "Label6"),    Control<PictureControl>(Form3, "vlinImage"),  Control<PictureControl>(Form3, "sharImage"),
+                                  Control<PictureControl>(Form3, "lotokImage"), Control<PictureControl>(Form3, "glinImage"), Control<PictureControl>(Form3, "penalImage"), Control<TextLabel>(Form3, "Label7")};
         for (size_t i = 1; i < std::size(order); ++i)
             QVERIFY(kids.indexOf(order[i - 1]) < kids.indexOf(order[i]));
         // The ruler lies over the sheet; the box over the calculator; the chute over the ball.
-        const QImage glin = Form3->glinImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage glin = Control<PictureControl>(Form3, "glinImage")->picture().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.pixel(400, 530), glin.pixel(400 - 128, 10));
-        const QImage penal = Form3->penalImage->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage lotok = Form3->lotokImage->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage shar = Form3->sharImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage penal = Control<PictureControl>(Form3, "penalImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage lotok = Control<PictureControl>(Form3, "lotokImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage shar = Control<PictureControl>(Form3, "sharImage")->picture().convertToFormat(QImage::Format_RGB32);
         int boxOverCalc = 0, chuteOverBall = 0, ballShows = 0;
         for (int y = 480; y < 523; ++y)
             for (int x = 560; x < 666; ++x)
@@ -373,8 +373,8 @@ private slots:
 
     void theBallIsTheTitleBallWithoutItsMargin()
     {
-        const QImage title = Form1->shImage->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage shar = Form3->sharImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage title = Control<PictureControl>(Form1, "shImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage shar = Control<PictureControl>(Form3, "sharImage")->picture().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shar, title.copy(1, 1, 33, 33));
     }
 
@@ -382,7 +382,7 @@ private slots:
     {
         // Horizontal: a tick every 2 pixels from column 3 hanging from the top edge, longer every half
         // centimetre, longest every centimetre (20 pixels).
-        const QImage glin = Form3->glinImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage glin = Control<PictureControl>(Form3, "glinImage")->picture().convertToFormat(QImage::Format_RGB32);
         const QRgb tick = glin.pixel(3, 0);
         QVERIFY(qGray(tick) < 80);
         auto down = [&](int col) {
@@ -401,7 +401,7 @@ private slots:
         }
         QVERIFY(down(3) > down(13) && down(13) > down(5));
         // Vertical: ticks along the right edge every 2 rows up from the bottom row.
-        const QImage vlin = Form3->vlinImage->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage vlin = Control<PictureControl>(Form3, "vlinImage")->picture().convertToFormat(QImage::Format_RGB32);
         auto left = [&](int row) {
             int n = 0;
             while (n < vlin.width() && vlin.pixel(29 - n, row) == tick)
@@ -451,7 +451,7 @@ private slots:
         for (int i = 0; i < lines.size(); ++i)
             texts.push_back({220, 170 + 20 * i, 16, clr::yellow, lines.at(i)});
         const QImage expected = Expected(true, texts);
-        QCOMPARE(Differences(shot, expected, {oforForm->Image1->geometry(), oforForm->Image2->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(oforForm, "Image1")->geometry(), Control<PictureControl>(oforForm, "Image2")->geometry()}), 0);
         auto lineBand = [](int i) { return QRect(220, 170 + 20 * i, 450, 20); };
         // Line 2 is an empty gap (below the descenders of line 1); the six items under "-Ход работы" are
         // indented by their blanks.
@@ -485,27 +485,27 @@ private slots:
             texts.push_back({220, 30 + 35 * i, 20, clr::yellow, lines.at(i)});
         const QImage shot = Shot(voprForm);
         const QImage expected = Expected(false, texts, true);
-        QCOMPARE(Differences(shot, expected, {voprForm->Image1->geometry(), voprForm->Image2->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(voprForm, "Image1")->geometry(), Control<PictureControl>(voprForm, "Image2")->geometry()}), 0);
         // Navy, not the background picture; the yellow border; the silhouette at its place.
         QCOMPARE(shot.pixelColor(400, 500), clr::navy);
         QCOMPARE(shot.pixelColor(5, 5), clr::navy);
         QCOMPARE(shot.pixelColor(0, 300), clr::yellow);
-        QCOMPARE(voprForm->Image2->geometry(), QRect(16, 192, 184, 374));
-        QVERIFY(!voprForm->Image2->isTransparent());
+        QCOMPARE(Control<PictureControl>(voprForm, "Image2")->geometry(), QRect(16, 192, 184, 374));
+        QVERIFY(!Control<PictureControl>(voprForm, "Image2")->isTransparent());
         const QColor corner = shot.pixelColor(18, 560);
         QVERIFY(corner != clr::navy && corner.red() < 60 && corner.blue() < 80);
         QCOMPARE(CountColour(shot, QRect(220, 65, 500, 35), clr::yellow), 0); // line 1 is empty
         const int number = LeftmostOf(shot, QRect(220, 100, 60, 35), clr::yellow);
         QVERIFY(LeftmostOf(shot, QRect(220, 135 + 35, 60, 35), clr::yellow) > number + 5); // indented
-        QCOMPARE(voprForm->Image1->geometry(), QRect(688, 536, 99, 22));
-        Click(voprForm->Image1);
+        QCOMPARE(Control<PictureControl>(voprForm, "Image1")->geometry(), QRect(688, 536, 99, 22));
+        Click(Control<PictureControl>(voprForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
     }
 
     void stripStartsHalfASecondAfterActivation()
     {
         ActivateTitle();
-        QVERIFY(Form1->Timer1->isActive());
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
         QVERIFY(Form1->ballRolling);
         QVERIFY(!Form1->stripRunning());
         StripWatch watch([](int, int) {}); // the case's own watcher stops the strip after one frame
@@ -514,13 +514,13 @@ private slots:
         FormTimer::AdvanceClock(1);
         QVERIFY(!watch.steps.empty());
         QCOMPARE(watch.steps.front(), 0);
-        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive());
     }
 
     void stripPositions()
     {
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         const QImage before = Shot(Form1);
         const QImage background = before.copy(kBand);
         const QPixmap ball = MaskedByBottomLeft(LoadPicture(QStringLiteral("title_shar.png")));
@@ -546,19 +546,19 @@ private slots:
         QVERIFY(checked >= 8);
         // The last frame stays until the screen is next shown afresh.
         QCOMPARE(Shot(Form1).copy(kBand), Compose(background, ball, 3 * 9));
-        Click(Form1->Image1);
-        Click(Form2->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
+        Click(Control<PictureControl>(Form2, "Image1"));
         QCOMPARE(Shot(Form1).copy(kBand), background);
     }
 
     void nextStopsTheStrip()
     {
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         watching_ = true;
         StripWatch watch([](int frame, int) {
             if (frame == 10)
-                Click(Form1->Image1);
+                Click(Control<PictureControl>(Form1, "Image1"));
         });
         Form1->Timer1Timer();
         QCOMPARE(watch.steps.size(), size_t(11)); // the current frame finishes, no other follows
@@ -566,9 +566,9 @@ private slots:
         QVERIFY(!Form1->ballRolling);
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
         // Back on the title: the strip starts again from x = 100, over a freshly painted heading.
-        Click(Form2->Image1);
-        QVERIFY(Form1->Timer1->isActive());
-        Form1->Timer1->stop();
+        Click(Control<PictureControl>(Form2, "Image1"));
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
+        Control<FormTimer>(Form1, "Timer1")->stop();
         StripWatch again([](int frame, int) {
             if (frame == 2)
                 Form1->ballRolling = false;
@@ -580,9 +580,9 @@ private slots:
     void nextWithinTheFirstHalfSecond()
     {
         ActivateTitle();
-        QVERIFY(Form1->Timer1->isActive());
-        Click(Form1->Image1);
-        QVERIFY(Form1->Timer1->isActive()); // the timer still fires ...
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
+        Click(Control<PictureControl>(Form1, "Image1"));
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive()); // the timer still fires ...
         watching_ = true;
         StripWatch watch([](int, int) {});
         Form1->Timer1Timer();
@@ -594,7 +594,7 @@ private slots:
     void oneStripAtATime()
     {
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         watching_ = true;
         StripWatch watch([](int frame, int) {
             if (frame == 3)
@@ -617,7 +617,7 @@ private slots:
     {
         QFETCH(bool, escape);
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         watching_ = true;
         StripWatch watch([escape](int frame, int) {
             if (frame != 5)
@@ -625,7 +625,7 @@ private slots:
             if (escape)
                 QTest::keyClick(Form1, Qt::Key_Escape);
             else
-                Click(Form1->Image2);
+                Click(Control<PictureControl>(Form1, "Image2"));
         });
         Form1->Timer1Timer();
         QCOMPARE(TerminateRequests(), 1);
@@ -642,14 +642,14 @@ private slots:
         QTest::keyClick(Form1, Qt::Key_Space);
         QTest::keyClick(Form1, Qt::Key_Q);
         QCOMPARE(TerminateRequests(), 0);
-        Click(Form1->Image2);
+        Click(Control<PictureControl>(Form1, "Image2"));
         QCOMPARE(TerminateRequests(), 1);
     }
 
     void againOnTheResultsHoldsTheTitle()
     {
         ActivateTitle();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
         const QImage background = Shot(Form1).copy(kBand);
         watching_ = true;
         StripWatch watch([](int frame, int) {
@@ -659,9 +659,9 @@ private slots:
         Form1->Timer1Timer();
         QVERIFY(Shot(Form1).copy(kBand) != background); // the last frame, with the ball
         finalForm->ShowScreen();
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive());
         QCOMPARE(Shot(Form1).copy(kBand), background); // painted afresh, without the ball
         QVERIFY(watch.steps.size() == 21);
     }

@@ -68,29 +68,29 @@ int Walk(bool eager, const QString &dir)
             QString::fromLatin1(name)));
     };
     Form1->ShowScreen();
-    Form1->Timer1->stop(); // the strip is the title's own affair here
+    Control<FormTimer>(Form1, "Timer1")->stop(); // the strip is the title's own affair here
     save(Form1, "title");
-    Click(Form1->Image1);
+    Click(Control<PictureControl>(Form1, "Image1"));
     save(Form2, "goals");
-    Click(Form2->Image2);
+    Click(Control<PictureControl>(Form2, "Image2"));
     save(Form3, "equipment");
-    Click(Form3->Image2);
+    Click(Control<PictureControl>(Form3, "Image2"));
     save(oforForm, "report");
     state.append(QStringLiteral("before the plan: ") + Created());
-    Click(oforForm->Image2); // the reset, then the plan
+    Click(Control<PictureControl>(oforForm, "Image2")); // the reset, then the plan
     save(Form4, "plan");
-    Click(Form4->etap[0]);
+    Click(StageLink(1));
     save(stolForm, "bench");
     DragChuteTo(84);
-    Type(stolForm->Edit1, QStringLiteral("0,2"));
+    Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
     save(stolForm, "bench-set");
-    state.append(QStringLiteral("chute %1, height %2").arg(stolForm->chuteTop()).arg(stolForm->Label2->text()));
-    Click(stolForm->Image1);
+    state.append(QStringLiteral("chute %1, height %2").arg(stolForm->chuteTop()).arg(Control<TextLabel>(stolForm, "Label2")->text()));
+    Click(Control<PictureControl>(stolForm, "Image1"));
     save(Form4, "plan-after-stage-1");
     state.append(QStringLiteral("stages %1, ledger %2").arg(labState.etapCount).arg(resultsLedger.lines().join(u'|')));
     // The results screen, reached at the same moment of the stepped clock in both runs.
     Form4->CloseScreen();
-    Form1->Timer1->stop(); // the title beneath is active again; its strip would never end without real time
+    Control<FormTimer>(Form1, "Timer1")->stop(); // the title beneath is active again; its strip would never end without real time
     FormTimer::AdvanceClock(2000 - int(FormTimer::ClockMs() % 2000) + 37 * 80);
     finalForm->ShowScreen();
     save(finalForm, "results");

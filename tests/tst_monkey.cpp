@@ -114,35 +114,35 @@ void WalkTo(int depth)
     if (depth >= 1)
         WalkToThePlan();
     if (depth >= 2)
-        Click(Form4->etap[0]);
+        Click(StageLink(1));
     if (depth >= 3) {
         DragChuteTo(84);
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
-        Click(Form4->etap[1]);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
+        Click(StageLink(2));
     }
     if (depth >= 4) {
         for (int i = 0; i < LabState::kLaunches; ++i) {
             Launch();
         }
-        Type(stolForm->Edit1, QStringLiteral("0,2"));
-        Click(stolForm->Image1);
-        Click(Form4->etap[2]);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
+        Click(StageLink(3));
     }
     if (depth >= 5) {
-        Type(skorForm->Edit1, QStringLiteral("1"));
-        Click(skorForm->Image1);
-        Click(Form4->etap[3]);
+        Type(Control<QLineEdit>(skorForm, "Edit1"), QStringLiteral("1"));
+        Click(Control<PictureControl>(skorForm, "Image1"));
+        Click(StageLink(4));
     }
     if (depth >= 6) {
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             Type(grafForm->EditN(n), QStringLiteral("0,1"));
-        Click(grafForm->Image1);
-        Click(Form4->etap[4]);
+        Click(Control<PictureControl>(grafForm, "Image1"));
+        Click(StageLink(5));
     }
     if (depth >= 7) {
-        Click(voprForm->Image1);
-        Click(Form4->Image2);
+        Click(Control<PictureControl>(voprForm, "Image1"));
+        Click(Control<PictureControl>(Form4, "Image2"));
     }
 }
 

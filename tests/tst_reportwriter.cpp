@@ -88,9 +88,9 @@ private slots:
     void initTestCase()
     {
         InitProgram();
-        finalForm->Timer1->stop();
+        Control<FormTimer>(finalForm, "Timer1")->stop();
     }
-    void cleanupTestCase() { finalForm->Timer1->start(); }
+    void cleanupTestCase() { Control<FormTimer>(finalForm, "Timer1")->start(); }
 
     void writesPdfAndCsv()
     {

@@ -88,17 +88,17 @@ private slots:
 
     void walkForwardAndBack()
     {
-        Click(Form1->Image1);
+        Click(Control<PictureControl>(Form1, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image2);
+        Click(Control<PictureControl>(Form2, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
-        Click(Form3->Image2);
+        Click(Control<PictureControl>(Form3, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
-        Click(oforForm->Image1);
+        Click(Control<PictureControl>(oforForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form3"}));
-        Click(Form3->Image1);
+        Click(Control<PictureControl>(Form3, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form2"}));
-        Click(Form2->Image1);
+        Click(Control<PictureControl>(Form2, "Image1"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
         QCOMPARE(TerminateRequests(), 0);
     }
@@ -107,27 +107,27 @@ private slots:
     {
         labState.etapCount = 3;
         oforForm->ShowScreen();
-        Click(oforForm->Image2);
+        Click(Control<PictureControl>(oforForm, "Image2"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(labState.etapCount, 0);
-        Click(Form4->Image1);
+        Click(Control<PictureControl>(Form4, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
     }
 
     void questionsLeadToResultsAndBackToTitle()
     {
         voprForm->ShowScreen();
-        Click(voprForm->Image1);
+        Click(Control<PictureControl>(voprForm, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "finalForm"}));
-        Click(finalForm->Image4);
+        Click(Control<PictureControl>(finalForm, "Image4"));
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive());
         QCOMPARE(TerminateRequests(), 0);
     }
 
     void waysToEndTheProgram()
     {
-        Click(Form1->Image2);
+        Click(Control<PictureControl>(Form1, "Image2"));
         QCOMPARE(TerminateRequests(), 1);
         BackToStart();
         QTest::keyClick(Form1, Qt::Key_Escape);
@@ -136,7 +136,7 @@ private slots:
         QTest::keyClick(Form1, Qt::Key_A);
         QCOMPARE(TerminateRequests(), 0);
         finalForm->ShowScreen();
-        Click(finalForm->Image3);
+        Click(Control<PictureControl>(finalForm, "Image3"));
         QCOMPARE(TerminateRequests(), 1);
     }
 
@@ -177,7 +177,7 @@ private slots:
             if (errForm->isVisible()) {
                 wasModal = errForm->isModal() && QApplication::activeModalWidget() == errForm;
                 QCOMPARE(errForm->size(), QSize(210, 281));
-                Click(errForm->Image2);
+                Click(Control<PictureControl>(errForm, "Image2"));
             }
         });
         probe.start(5);
@@ -185,7 +185,7 @@ private slots:
         probe.stop();
         QVERIFY(wasModal);
         QVERIFY(!errForm->isVisible());
-        QCOMPARE(errForm->Label1->text(), QStringLiteral(u"Не все этапы выполнены"));
+        QCOMPARE(Control<TextLabel>(errForm, "Label1")->text(), QStringLiteral(u"Не все этапы выполнены"));
         QCOMPARE(VisibleScreens(), before);
         QCOMPARE(labState.etapCount, 0);
     }
@@ -197,7 +197,7 @@ private slots:
         QObject::connect(&probe, &QTimer::timeout, [&] {
             if (errForm->isVisible()) {
                 shot = errForm->grab().toImage();
-                Click(errForm->Image2);
+                Click(Control<PictureControl>(errForm, "Image2"));
             }
         });
         probe.start(5);
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(shot.pixelColor(209, 280), clr::yellow);
         QCOMPARE(shot.pixelColor(1, 140), clr::navy);
         // The message wraps inside its label and stays above the button.
-        QVERIFY(errForm->Label1->heightForWidth(193) <= 248 - 136);
+        QVERIFY(Control<TextLabel>(errForm, "Label1")->heightForWidth(193) <= 248 - 136);
     }
 
     void pictureFrameAndNavyFrame()
@@ -269,7 +269,7 @@ private slots:
     void transparentPictureControls()
     {
         // The ball of the title screen: its red background (the bottom-left pixel) is not drawn.
-        const QPixmap &ball = Form1->shImage->drawable();
+        const QPixmap &ball = Control<PictureControl>(Form1, "shImage")->drawable();
         QVERIFY(!ball.isNull());
         const QImage b = ball.toImage();
         QCOMPARE(qAlpha(b.pixel(0, 34)), 0);
@@ -278,7 +278,7 @@ private slots:
         const QImage title = Form1->grab().toImage();
         const QImage bare = ScreenBackground().toImage().scaled(800, 600);
         QCOMPARE(title.pixelColor(688, 24 + 21), bare.pixelColor(688, 45));
-        QVERIFY(Form1->Image1->cursor().shape() == Qt::PointingHandCursor);
+        QVERIFY(Control<PictureControl>(Form1, "Image1")->cursor().shape() == Qt::PointingHandCursor);
     }
 
     void pauseDispatchesWithoutSpinning()

@@ -27,7 +27,6 @@ const QString kDone = QStringLiteral(u"готово");
 const QString kPreviousOpen = QStringLiteral(u"Не выполнен предыдущий этап !");
 const QString kAlreadyDone = QStringLiteral(u"Этот этап уже выполнен !");
 const QString kNotAll = QStringLiteral(u"Не все этапы выполнены");
-const int kLinkTops[TForm4::kStages] = {228, 292, 324, 356, 388};
 
 ScreenForm *StageScreen(int stage)
 {
@@ -65,8 +64,10 @@ private:
 QStringList Links()
 {
     QStringList out;
-    for (TextLabel *link : Form4->etap)
+    for (int n = 1; n <= TForm4::kStages; ++n) {
+        const TextLabel *link = StageLink(n);
         out.append(link->text() + QLatin1Char('/') + link->palette().color(QPalette::WindowText).name());
+    }
     return out;
 }
 
@@ -83,7 +84,7 @@ void ReachState(int k)
 {
     Form4->ShowScreen();
     for (int n = 1; n <= k; ++n) {
-        Click(Form4->etap[size_t(n - 1)]);
+        Click(StageLink(n));
         Form4->ShowScreen();
         StageScreen(n)->CloseScreen();
     }
@@ -118,7 +119,7 @@ private slots:
     void init()
     {
         BackToStart();
-        Form1->Timer1->stop();
+        Control<FormTimer>(Form1, "Timer1")->stop();
     }
 
     void layoutOfThePlan()
@@ -132,42 +133,43 @@ private slots:
             QStringLiteral(u"- Построить траекторию движения;"),
             QStringLiteral(u"- Ответить на контрольные вопросы;"),
         };
-        const TextLabel *rows[] = {Form4->Label1, Form4->Label2, Form4->Label3,
-                                   Form4->Label4, Form4->Label5, Form4->Label6};
+        const TextLabel *rows[] = {Control<TextLabel>(Form4, "Label1"), Control<TextLabel>(Form4, "Label2"), Control<TextLabel>(Form4, "Label3"),
+                                   Control<TextLabel>(Form4, "Label4"), Control<TextLabel>(Form4, "Label5"), Control<TextLabel>(Form4, "Label6")};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(rows[i]->text(), texts.at(i));
-            QCOMPARE(rows[i]->pos(), QPoint(96, 216 + 32 * i));
+            QCOMPARE(rows[i]->pos(), QPoint(plan_layout::kRowLeft, plan_layout::kRowTop + plan_layout::kRowStep * i));
             QCOMPARE(rows[i]->font().pixelSize(), 32);
             QCOMPARE(rows[i]->palette().color(QPalette::WindowText), clr::aqua);
         }
         for (int n = 1; n <= TForm4::kStages; ++n) {
-            const TextLabel *link = Form4->etap[size_t(n - 1)];
-            QCOMPARE(link->pos(), QPoint(632, kLinkTops[n - 1]));
+            const TextLabel *link = StageLink(n);
+            QCOMPARE(link->pos(), QPoint(plan_layout::kLinkLeft, plan_layout::kLinkTops[size_t(n - 1)]));
             QCOMPARE(link->font().pixelSize(), 13);
             QVERIFY(link->font().bold());
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
         }
         QCOMPARE(Links(), LinksFor(0));
-        QCOMPARE(Form4->startLabel->text(), QStringLiteral(u"начать сначала"));
-        QCOMPARE(Form4->startLabel->pos(), QPoint(324, 494));
-        QCOMPARE(Form4->startLabel->font().pixelSize(), 16);
-        QCOMPARE(Form4->startLabel->palette().color(QPalette::WindowText), clr::lime);
-        QCOMPARE(Form4->Label7->text(),
+        QCOMPARE(Control<TextLabel>(Form4, "startLabel")->text(), QStringLiteral(u"начать сначала"));
+        QCOMPARE(Control<TextLabel>(Form4, "startLabel")->pos(), plan_layout::kStartLink);
+        QCOMPARE(Control<TextLabel>(Form4, "startLabel")->font().pixelSize(), 16);
+        QCOMPARE(Control<TextLabel>(Form4, "startLabel")->palette().color(QPalette::WindowText), clr::lime);
+        QCOMPARE(Control<TextLabel>(Form4, "Label7")->text(),
                  QStringLiteral(u"Если Вы сомневаетесь в правильности предыдущих шагов,  можно начать работу заново"));
-        QCOMPARE(Form4->Label7->pos(), QPoint(56, 464));
-        QCOMPARE(Form4->Label7->palette().color(QPalette::WindowText), clr::yellow);
-        QCOMPARE(Form4->Image1->geometry(), QRect(688, 24, 99, 22));
-        QCOMPARE(Form4->Image2->geometry(), QRect(688, 536, 99, 22));
+        QCOMPARE(Control<TextLabel>(Form4, "Label7")->pos(), plan_layout::kNote);
+        QCOMPARE(Control<TextLabel>(Form4, "Label7")->palette().color(QPalette::WindowText), clr::yellow);
+        QCOMPARE(Control<PictureControl>(Form4, "Image1")->geometry(), QRect(plan_layout::kBack, QSize(99, 22)));
+        QCOMPARE(Control<PictureControl>(Form4, "Image2")->geometry(), QRect(plan_layout::kDalee, QSize(99, 22)));
 
         const QImage shot = Form4->grab().toImage();
         // "План работы:" in yellow at (100, 100), the warning in white at (100, 165).
-        QVERIFY(CountColour(shot, QRect(100, 100, 250, 48), clr::yellow) > 200);
-        QVERIFY(CountColour(shot, QRect(100, 165, 600, 27), clr::white) > 200);
-        QCOMPARE(CountColour(shot, QRect(100, 165, 600, 27), clr::yellow), 0);
+        QVERIFY(CountColour(shot, QRect(plan_layout::kHeadingAt, QSize(250, 48)), clr::yellow) > 200);
+        const QRect warning(plan_layout::kWarningAt, QSize(600, 27));
+        QVERIFY(CountColour(shot, warning, clr::white) > 200);
+        QCOMPARE(CountColour(shot, warning, clr::yellow), 0);
         // The links in lime; row texts in aqua.
-        for (TextLabel *link : Form4->etap)
-            QVERIFY(CountColour(shot, link->geometry(), clr::lime) > 10);
-        QVERIFY(CountColour(shot, Form4->Label3->geometry(), clr::aqua) > 50);
+        for (int n = 1; n <= TForm4::kStages; ++n)
+            QVERIFY(CountColour(shot, StageLink(n)->geometry(), clr::lime) > 10);
+        QVERIFY(CountColour(shot, Control<TextLabel>(Form4, "Label3")->geometry(), clr::aqua) > 50);
         QCOMPARE(shot.pixelColor(0, 0), clr::yellow);
         QCOMPARE(shot.pixelColor(799, 599), clr::yellow);
     }
@@ -177,29 +179,31 @@ private slots:
         Form4->ShowScreen();
         const QImage shot = Form4->grab().toImage();
         for (int row : {0, 2, 3, 4, 5}) {
-            const int top = 224 + 32 * row, bottom = 250 + 32 * row - 1;
-            const int mid = (top + bottom) / 2;
-            QCOMPARE(shot.pixelColor(674, top), clr::yellow);    // top edge
-            QCOMPARE(shot.pixelColor(674, bottom), clr::yellow); // bottom edge, right/bottom exclusive
-            QCOMPARE(shot.pixelColor(624, mid), clr::yellow);    // left edge
-            QCOMPARE(shot.pixelColor(723, mid), clr::yellow);    // right edge
-            QVERIFY(shot.pixelColor(674, bottom + 1) != clr::yellow);
-            QVERIFY(shot.pixelColor(724, mid) != clr::yellow);
-            QVERIFY(shot.pixelColor(624, top) != clr::yellow); // the corner is rounded off
+            const QRect frame = plan_layout::LinkFrame(row);
+            const int top = frame.top(), bottom = frame.bottom(), left = frame.left(), right = frame.right();
+            const int mid = (top + bottom) / 2, x = left + 50;
+            QCOMPARE(shot.pixelColor(x, top), clr::yellow);    // top edge
+            QCOMPARE(shot.pixelColor(x, bottom), clr::yellow); // bottom edge, right/bottom exclusive
+            QCOMPARE(shot.pixelColor(left, mid), clr::yellow);    // left edge
+            QCOMPARE(shot.pixelColor(right, mid), clr::yellow);    // right edge
+            QVERIFY(shot.pixelColor(x, bottom + 1) != clr::yellow);
+            QVERIFY(shot.pixelColor(right + 1, mid) != clr::yellow);
+            QVERIFY(shot.pixelColor(left, top) != clr::yellow); // the corner is rounded off
         }
         // Row 1, level with "- Провести 10 пусков шарика", has no frame: nothing yellow between the
         // frame of row 0 and the frame of row 2.
         QCOMPARE(CountColour(shot, QRect(615, 250, 120, 38), clr::yellow), 0);
         // The link of stage 2 sits in the frame of row 2, level with the second line of its item.
-        const QRect frame2(624, 224 + 64, 100, 26);
-        QVERIFY(frame2.contains(Form4->etap[1]->geometry()));
-        QVERIFY(Form4->Label3->geometry().contains(QPoint(96, Form4->etap[1]->geometry().center().y())));
+        const QRect frame2 = plan_layout::LinkFrame(2);
+        QVERIFY(frame2.contains(StageLink(2)->geometry()));
+        QVERIFY(Control<TextLabel>(Form4, "Label3")->geometry().contains(QPoint(96, StageLink(2)->geometry().center().y())));
         // The frame around "начать сначала".
-        QCOMPARE(shot.pixelColor(390, 490), clr::yellow);
-        QCOMPARE(shot.pixelColor(390, 519), clr::yellow);
-        QCOMPARE(shot.pixelColor(315, 505), clr::yellow);
-        QCOMPARE(shot.pixelColor(464, 505), clr::yellow);
-        QVERIFY(QRect(315, 490, 150, 30).contains(Form4->startLabel->geometry()));
+        const QRect start = plan_layout::kStartFrame;
+        QCOMPARE(shot.pixelColor(390, start.top()), clr::yellow);
+        QCOMPARE(shot.pixelColor(390, start.bottom()), clr::yellow);
+        QCOMPARE(shot.pixelColor(start.left(), 505), clr::yellow);
+        QCOMPARE(shot.pixelColor(start.right(), 505), clr::yellow);
+        QVERIFY(start.contains(Control<TextLabel>(Form4, "startLabel")->geometry()));
     }
 
     void gating_data()
@@ -221,7 +225,7 @@ private slots:
         QFETCH(QString, message);
         ReachState(done);
         resultsLedger.append(QStringLiteral("x"));
-        const QStringList messages = MessageWatch::During([&] { Click(Form4->etap[size_t(stage - 1)]); });
+        const QStringList messages = MessageWatch::During([&] { Click(StageLink(stage)); });
         if (!message.isEmpty()) {
             // Refused: the message, and nothing changed.
             QCOMPARE(messages, QStringList{message});
@@ -256,10 +260,10 @@ private slots:
         {
             ShowProbe probe(StageScreen(stage), [&] {
                 countAtShow = labState.etapCount;
-                linkAtShow = Form4->etap[size_t(stage - 1)]->text();
+                linkAtShow = StageLink(stage)->text();
                 plan = Form4->isVisible(); // shown first, the plan closed after
             });
-            Click(Form4->etap[size_t(stage - 1)]);
+            Click(StageLink(stage));
         }
         QCOMPARE(countAtShow, stage);
         QCOMPARE(linkAtShow, kDone);
@@ -279,7 +283,7 @@ private slots:
                 readyAtShow = labState.puskMode;
                 offsetsAtShow = labState.landingOffsets;
             });
-            Click(Form4->etap[1]);
+            Click(StageLink(2));
         }
         QVERIFY(readyAtShow);
         std::array<int, LabState::kLaunches> free{};
@@ -293,12 +297,12 @@ private slots:
     {
         labState.landingOffsets.fill(3);
         ReachState(1);
-        Click(Form4->etap[1]);
+        Click(StageLink(2));
         Form4->ShowScreen();
         stolForm->CloseScreen();
         labState.landingOffsets.fill(7);
         labState.puskMode = false;
-        Click(Form4->etap[2]);
+        Click(StageLink(3));
         QCOMPARE(labState.landingOffsets[0], 7);
         QVERIFY(!labState.puskMode);
     }
@@ -324,20 +328,20 @@ private slots:
             labState.landingOffsets[size_t(i)] = i;
         const auto offsets = labState.landingOffsets;
         resultsLedger.appendGroup(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString());
-        skorForm->Edit1->setText(QStringLiteral("0,95"));
+        Control<QLineEdit>(skorForm, "Edit1")->setText(QStringLiteral("0,95"));
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             grafForm->EditN(n)->setText(QString::number(n));
 
         int countAtShow = -1;
         if (fromReportLayout) {
-            Click(Form4->Image1);
+            Click(Control<PictureControl>(Form4, "Image1"));
             QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
             QCOMPARE(labState.etapCount, 3); // going back alone resets nothing
             ShowProbe probe(Form4, [&] { countAtShow = labState.etapCount; });
-            Click(oforForm->Image2);
+            Click(Control<PictureControl>(oforForm, "Image2"));
             QCOMPARE(countAtShow, 0); // the reset comes before the plan shows
         } else {
-            Click(Form4->startLabel);
+            Click(Control<TextLabel>(Form4, "startLabel"));
         }
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "Form4"}));
         QCOMPARE(Links(), LinksFor(0));
@@ -351,19 +355,19 @@ private slots:
         QCOMPARE(labState.meanRange, 0.0);
         QCOMPARE(labState.startSpeed, 0.0);
         QCOMPARE(resultsLedger.count(), 0);
-        QVERIFY(skorForm->Edit1->text().isEmpty());
+        QVERIFY(Control<QLineEdit>(skorForm, "Edit1")->text().isEmpty());
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             QVERIFY(grafForm->EditN(n)->text().isEmpty());
         QCOMPARE(labState.landingOffsets, offsets); // left for the next preparation of stage 2
 
         // The links are painted afresh: lime again where fuchsia was.
         const QImage shot = Form4->grab().toImage();
-        for (TextLabel *link : Form4->etap) {
-            QVERIFY(CountColour(shot, link->geometry(), clr::lime) > 10);
-            QCOMPARE(CountColour(shot, link->geometry(), clr::fuchsia), 0);
+        for (int n = 1; n <= TForm4::kStages; ++n) {
+            QVERIFY(CountColour(shot, StageLink(n)->geometry(), clr::lime) > 10);
+            QCOMPARE(CountColour(shot, StageLink(n)->geometry(), clr::fuchsia), 0);
         }
         // And stage 1 can be entered again.
-        Click(Form4->etap[0]);
+        Click(StageLink(1));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "stolForm"}));
     }
 
@@ -372,7 +376,7 @@ private slots:
         ReachState(2);
         const QImage shot = Form4->grab().toImage();
         for (int n = 1; n <= TForm4::kStages; ++n) {
-            const QRect area = Form4->etap[size_t(n - 1)]->geometry();
+            const QRect area = StageLink(n)->geometry();
             QCOMPARE(CountColour(shot, area, clr::fuchsia) > 10, n <= 2);
             QCOMPARE(CountColour(shot, area, clr::lime) > 10, n > 2);
         }
@@ -389,7 +393,7 @@ private slots:
     {
         QFETCH(int, done);
         ReachState(done);
-        const QStringList messages = MessageWatch::During([] { Click(Form4->Image2); });
+        const QStringList messages = MessageWatch::During([] { Click(Control<PictureControl>(Form4, "Image2")); });
         QCOMPARE(labState.etapCount, done);
         QCOMPARE(Links(), LinksFor(done));
         if (done < TForm4::kStages) {
@@ -400,14 +404,14 @@ private slots:
         // Five stages started: the plan only closes, and the title beneath shows again.
         QVERIFY(messages.isEmpty());
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        QVERIFY(Form1->Timer1->isActive());
-        Form1->Timer1->stop();
+        QVERIFY(Control<FormTimer>(Form1, "Timer1")->isActive());
+        Control<FormTimer>(Form1, "Timer1")->stop();
     }
 
     void backOfThePlan()
     {
         ReachState(2);
-        Click(Form4->Image1);
+        Click(Control<PictureControl>(Form4, "Image1"));
         QCOMPARE(VisibleScreens(), (QStringList{"Form1", "oforForm"}));
         QCOMPARE(labState.etapCount, 2);
         QCOMPARE(Links(), LinksFor(2));

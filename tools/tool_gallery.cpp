@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     });
 
     Form1->ShowScreen();
-    Form1->Timer1->stop();
+    Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
     Save(Shot(Form1), QStringLiteral("01-title"));
     Form1->Image1Click();
     Save(Shot(Form2), QStringLiteral("02-goals"));
@@ -131,9 +131,9 @@ int main(int argc, char **argv)
     // Stage 1 on the bench: the chute set at 196 mm, the fall time typed.
     Form4->etapClick(1);
     stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
-    stolForm->lotokImageMouseMove(QPoint(70, 30 + 84 - stolForm->lotokImage->y()));
+    stolForm->lotokImageMouseMove(QPoint(70, 30 + 84 - stolForm->findChild<PictureControl *>(QStringLiteral("lotokImage"))->y()));
     stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
-    Fill(stolForm->Edit1, QStringLiteral("0,2"));
+    Fill(stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("0,2"));
     Save(Shot(stolForm), QStringLiteral("07-bench-stage1"));
     stolForm->Image1Click();
 
@@ -142,15 +142,15 @@ int main(int argc, char **argv)
     stolForm->launchRandom().setSeedSource([] { return 12345u; });
     for (int i = 0; i < LabState::kLaunches; ++i) {
         stolForm->puskButtonClick();
-        FormTimer::AdvanceClock(stolForm->Timer1->interval()); // the launch delay on the stepped clock
+        FormTimer::AdvanceClock(stolForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->interval()); // the launch delay on the stepped clock
     }
-    Fill(stolForm->Edit1, QStringLiteral("0,21"));
+    Fill(stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("0,21"));
     Save(Shot(stolForm), QStringLiteral("08-bench-ten-launches"));
     stolForm->Image1Click();
 
     // The speed screen, and the calculator above it.
     Form4->etapClick(3);
-    Fill(skorForm->Edit1, QStringLiteral("1,04"));
+    Fill(skorForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("1,04"));
     QTimer::singleShot(0, [] {
         Save(Above(Shot(skorForm), calcForm, QPoint(120, 32)), QStringLiteral("10-calculator"));
         calcForm->CloseScreen();

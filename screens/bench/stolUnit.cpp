@@ -101,27 +101,25 @@ protected:
     }
 };
 
-PictureControl *Holder(QWidget *parent, int left, int top, int width, int height, bool transparent)
+PictureControl *Holder(QWidget *parent, const char *name, QRect place, bool transparent)
 {
-    auto *pic = new PictureControl(parent, left, top, width, height);
+    auto *pic = new PictureControl(parent, place.left(), place.top(), place.width(), place.height());
+    pic->setObjectName(QLatin1String(name));
     pic->setTransparent(transparent);
     return pic;
 }
-
-constexpr int kLabelLeft = 134;
-constexpr int kLabelAboveChute = 8;
 } // namespace
 
 TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Memo2(StageTwoLines())
 {
     // Creation order is stacking order: the ball flies in front of the box's back rim and behind its
     // front, and hides behind the chute where the two overlap.
-    Image2 = Holder(this, 652, 464, 130, 11, true);
+    Image2 = Holder(this, "Image2", stol_layout::kRim, true);
     Image2->setPictureFile(QStringLiteral("bench_rim.png"));
-    sharImage = Holder(this, launch::kBallLeft, launch::kChuteTopMax, 33, 33, true);
-    listImage = Holder(this, 512, 472, 139, 87, true);
+    sharImage = Holder(this, "sharImage", QRect(QPoint(launch::kBallLeft, launch::kChuteTopMax), stol_layout::kBall), true);
+    listImage = Holder(this, "listImage", stol_layout::kSheet, true);
     listImage->hide();
-    lotokImage = Holder(this, launch::kChuteLeft, launch::kChuteTopMax, 140, 59, true);
+    lotokImage = Holder(this, "lotokImage", QRect(QPoint(launch::kChuteLeft, launch::kChuteTopMax), stol_layout::kChute), true);
     lotokImage->setHandCursor(true);
     connect(lotokImage, &PictureControl::mouseDown, this, &TstolForm::lotokImageMouseDown);
     connect(lotokImage, &PictureControl::mouseMove, this,
@@ -131,38 +129,41 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     lotokImage->setSlider(QStringLiteral(u"лоток с шариком: высота над столом"), 0,
                           (launch::kChuteTopMax - launch::kChuteTopMin) / 2);
     connect(lotokImage, &PictureControl::keyDown, this, &TstolForm::lotokImageKeyDown);
-    vlinImage = Holder(this, 30, 10, 30, 500, false);
-    glinImage = Holder(this, 200, 510, 512, 30, false);
-    f1Image = Holder(this, 456, 136, 106, 35, false);
+    vlinImage = Holder(this, "vlinImage", stol_layout::kVerticalRuler, false);
+    glinImage = Holder(this, "glinImage", stol_layout::kHorizontalRuler, false);
+    f1Image = Holder(this, "f1Image", stol_layout::kFormula, false);
     f1Image->setPictureFile(QStringLiteral("bench_f1.png"));
 
-    Label1 = MakeCalculatorLink(this, 432, 246, true);
+    Label1 = MakeCalculatorLink(this, stol_layout::kCalculatorLink.x(), stol_layout::kCalculatorLink.y(), true);
+    Label1->setObjectName(QStringLiteral("Label1"));
     connect(Label1, &TextLabel::clicked, this, &TstolForm::Label1Click);
 
-    Label2 = new TextLabel(this, kLabelLeft, launch::kChuteTopMax - kLabelAboveChute, QStringLiteral("0"),
+    Label2 = new TextLabel(this, stol_layout::kCounterLeft, launch::kChuteTopMax - stol_layout::kCounterAboveChute, QStringLiteral("0"),
                            ScreenFont(), clr::white);
+    Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setBackground(clr::navy);
 
-    tochImage = Holder(this, 88, 8, 4, 3, true);
+    tochImage = Holder(this, "tochImage", stol_layout::kLandingMark, true);
     tochImage->setPictureFile(QStringLiteral("bench_toch.png"));
     tochImage->hide();
-    penalImage = Holder(this, 652, 475, 130, 47, true);
+    penalImage = Holder(this, "penalImage", stol_layout::kBoxFront, true);
     penalImage->setPictureFile(QStringLiteral("bench_front.png"));
-    tolImage = Holder(this, 104, 8, 4, 15, false);
+    tolImage = Holder(this, "tolImage", stol_layout::kRod, false);
     tolImage->setPictureFile(QStringLiteral("bench_tol.png"));
     tolImage->hide();
 
-    Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    Image1 = MakeNavButton(this, NavWord::Dalee, stol_layout::kDalee.x(), stol_layout::kDalee.y());
+    Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureControl::clicked, this, &TstolForm::Image1Click);
 
     Edit1 = new EntryBox(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(616, 315, 49, 21);
+    Edit1->setGeometry(stol_layout::kEdit1);
     DecimalKeyFilterAttachment::AttachTo(Edit1);
 
     puskButton = new QPushButton(QStringLiteral(u"ПУСК"), this);
     puskButton->setObjectName(QStringLiteral("puskButton"));
-    puskButton->setGeometry(604, 64, 73, 25);
+    puskButton->setGeometry(stol_layout::kPuskButton);
     puskButton->hide();
     connect(puskButton, &QPushButton::clicked, this, &TstolForm::puskButtonClick);
     setTabOrder(Edit1, puskButton);
@@ -172,6 +173,7 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     tellChuteHeight();
 
     Timer1 = new FormTimer(this, 50, true);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &FormTimer::timeout, this, &TstolForm::Timer1Timer);
 
     // The layer for the rod and the landing marks, above the pictures and below the entry box and button.
@@ -187,11 +189,12 @@ void TstolForm::FormShow()
 {
     // The apparatus is the equipment screen's: its pictures are taken over at every show.
     if (Form3) {
-        vlinImage->copyPictureFrom(*Form3->vlinImage);
-        listImage->copyPictureFrom(*Form3->listImage);
-        glinImage->copyPictureFrom(*Form3->glinImage);
-        lotokImage->copyPictureFrom(*Form3->lotokImage);
-        sharImage->copyPictureFrom(*Form3->sharImage);
+        const TForm3::Apparatus from = Form3->apparatus();
+        vlinImage->copyPictureFrom(from.vlinImage);
+        listImage->copyPictureFrom(from.listImage);
+        glinImage->copyPictureFrom(from.glinImage);
+        lotokImage->copyPictureFrom(from.lotokImage);
+        sharImage->copyPictureFrom(from.sharImage);
     }
     describeStage();
 }
@@ -210,22 +213,22 @@ void TstolForm::describeStage()
     if (stage == 1) {
         for (int i = 0; i < Memo1.size(); ++i)
             if (const int d = StageOneOffset(i); d >= 0)
-                lines.append({300, 18 * i + d, Memo1.at(i)});
+                lines.append({stol_layout::kInstructionLeft, stol_layout::kLineStep * i + d, Memo1.at(i)});
     } else if (stage == 2) {
         for (int i = 0; i < Memo2.size(); ++i)
-            lines.append({300, 18 * i + StageTwoOffset(i), Memo2.at(i)});
+            lines.append({stol_layout::kInstructionLeft, stol_layout::kLineStep * i + StageTwoOffset(i), Memo2.at(i)});
         QStringList heads;
         for (int i = 1; i <= 10; ++i)
             heads << QStringLiteral(u"L%1,м").arg(i);
         heads << QStringLiteral(u"Lср,м");
-        lines.append({285, 182, QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "))});
+        lines.append({stol_layout::kRangeTable.left() + 5, stol_layout::kRangeTable.top() + 7, QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "))});
     }
     lines.removeIf([](const PaintedText::Line &l) { return l.text.trimmed().isEmpty(); });
     if (texts_.isEmpty()) {
         // Made once, as many as the longer stage needs.
         QList<PaintedText::Line> places;
         for (int i = 0; i < Memo1.size(); ++i)
-            places.append({300, 0, QStringLiteral("-")});
+            places.append({stol_layout::kInstructionLeft, 0, QStringLiteral("-")});
         texts_ = PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 14), places);
     }
     for (int i = 0; i < texts_.size(); ++i) {
@@ -251,34 +254,40 @@ void TstolForm::FormPaint(Canvas &c)
     if (labState.etapCount == 1) {
         for (int i = 0; i < Memo1.size(); ++i)
             if (const int d = StageOneOffset(i); d >= 0)
-                c.textOut(300, 18 * i + d, Memo1.at(i));
+                c.textOut(stol_layout::kInstructionLeft, stol_layout::kLineStep * i + d, Memo1.at(i));
     } else if (labState.etapCount == 2) {
         for (int i = 0; i < Memo2.size(); ++i)
-            c.textOut(300, 18 * i + StageTwoOffset(i), Memo2.at(i));
+            c.textOut(stol_layout::kInstructionLeft, stol_layout::kLineStep * i + StageTwoOffset(i), Memo2.at(i));
         DrawRangeTable(c);
     }
-    c.drawTransparent(512, 472, listImage->drawable());
+    c.drawTransparent(stol_layout::kSheet.left(), stol_layout::kSheet.top(), listImage->drawable());
     // The rod at rest, hidden under the chute's tube.
     c.draw(launch::kPusherRestLeft, chuteTop() + 10, tolImage->drawable());
     c.setPen(clr::yellow);
-    c.rectangle(420, 244, 602, 272);
+    // The rectangle's right and bottom are past its last pixel.
+    const QRect frame = stol_layout::kCalculatorFrame;
+    c.rectangle(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1);
 }
 
 void TstolForm::DrawRangeTable(Canvas &c)
 {
-    c.moveTo(280, 175);
-    c.lineTo(740, 175);
-    c.lineTo(740, 235);
-    c.lineTo(280, 235);
-    c.lineTo(280, 175);
-    c.lineTo(280, 215);
-    c.lineTo(740, 215);
+    using namespace stol_layout;
+    const int left = kRangeTable.left(), top = kRangeTable.top(), right = kRangeTable.right(),
+              bottom = kRangeTable.bottom();
+    c.moveTo(left, top);
+    c.lineTo(right, top);
+    c.lineTo(right, bottom);
+    c.lineTo(left, bottom);
+    c.lineTo(left, top);
+    c.lineTo(left, kRangeHeadLine);
+    c.lineTo(right, kRangeHeadLine);
     for (int i = 0; i <= 10; ++i) {
-        c.line(280 + 42 * i, 175, 280 + 42 * i, 235);
+        const int x = left + kRangeColumn * i;
+        c.line(x, top, x, bottom);
         c.setFontSize(14);
-        c.textOut(285 + 42 * i, 182, QStringLiteral("L"));
+        c.textOut(x + 5, top + 7, QStringLiteral("L"));
         c.setFontSize(9);
-        c.textOut(297 + 42 * i, 187, i < 10 ? QStringLiteral(u"%1,м").arg(i + 1) : QStringLiteral(u"ср,м"));
+        c.textOut(x + 17, top + 12, i < 10 ? QStringLiteral(u"%1,м").arg(i + 1) : QStringLiteral(u"ср,м"));
     }
     c.setFontSize(14);
 }
@@ -334,9 +343,9 @@ void TstolForm::setChuteTop(int top)
         update(QRect(launch::kPusherRestLeft, old + 10, 4, 15));
         update(QRect(launch::kPusherRestLeft, top + 10, 4, 15));
     }
-    sharImage->move(launch::kBallLeft, top - 1);
+    sharImage->move(launch::kBallLeft, top - stol_layout::kBallAboveChute);
     labState.fallHeight = launch::FallHeightMetres(top);
-    Label2->move(kLabelLeft, top - kLabelAboveChute);
+    Label2->move(stol_layout::kCounterLeft, top - stol_layout::kCounterAboveChute);
     tellChuteHeight();
 }
 
@@ -476,7 +485,7 @@ void TstolForm::ResetForNewRun()
     sharImage->move(launch::kBallLeft, launch::kChuteTopMax);
     Edit1->setVisible(true);
     Edit1->clear();
-    Label2->move(kLabelLeft, launch::kChuteTopMax - kLabelAboveChute);
+    Label2->move(stol_layout::kCounterLeft, launch::kChuteTopMax - stol_layout::kCounterAboveChute);
     Label2->setCaption(QStringLiteral("0"));
     tellChuteHeight();
     puskButton->hide();

@@ -61,18 +61,23 @@ const QString kYName = QStringLiteral(u"Y, м"); // Latin Y
 TgrafForm::TgrafForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
 {
     Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureControl::clicked, this, &TgrafForm::Image1Click);
 
     Label1 = MakeCalculatorLink(this, 104, 480, true);
+    Label1->setObjectName(QStringLiteral("Label1"));
     connect(Label1, &TextLabel::clicked, this, &TgrafForm::Label1Click);
 
     Image2 = new PictureControl(this, 480, 176, 268, 45);
+    Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPictureFile(QStringLiteral("graf_formulas.png"));
     Image3 = new PictureControl(this, 304, 224, 82, 61);
+    Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setTransparent(true);
     Image3->setPictureFile(QStringLiteral("graf_cannon.png"));
     Image3->hide();
     Image4 = new PictureControl(this, 458, 421, 12, 12);
+    Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setPictureFile(QStringLiteral("graf_ball.png"));
 
     // Flat one-pixel borders: this screen has no three-dimensional control borders.

@@ -22,14 +22,7 @@ public:
 
     static constexpr int kFields = kCoordinateFields;
 
-    PictureControl *Image1;  // "далее"
-    TextLabel *Label1;       // "вызов калькулятора"
-    PictureControl *Image2;  // the formulas (4) and (5)
-    PictureControl *Image3;  // hidden holder of the cannon, which the painting draws itself
-    PictureControl *Image4;  // the ball at the end of the example curve
-    const QStringList Memo1; // the instruction, painted line by line
     // Edit1 .. Edit5: x at t = 0 .. 0,2 s; Edit6 .. Edit10: y at the same instants.
-    std::array<QLineEdit *, kFields> Edit{};
     QLineEdit *EditN(int n) const { return Edit.at(size_t(n - 1)); } // n = 1..10
 
     void Image1Click();
@@ -48,6 +41,16 @@ protected:
 private:
     void DrawAxes(Canvas &c);
     void DrawEntryTable(Canvas &c);
+
+    // Each control's object name is its member's name; the fields are "Edit1" .. "Edit10".
+    PictureControl *Image1;  // "далее"
+    TextLabel *Label1;       // "вызов калькулятора"
+    PictureControl *Image2;  // the formulas (4) and (5)
+    PictureControl *Image3;  // hidden holder of the cannon, which the painting draws itself
+    PictureControl *Image4;  // the ball at the end of the example curve
+    const QStringList Memo1; // the instruction, painted line by line
+    // Edit1 .. Edit5: x at t = 0 .. 0,2 s; Edit6 .. Edit10: y at the same instants.
+    std::array<QLineEdit *, kFields> Edit{};
 };
 
 extern ScreenSlot<TgrafForm> grafForm;

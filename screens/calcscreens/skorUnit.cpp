@@ -46,21 +46,26 @@ QStringList InstructionLines()
 
 TskorForm::TskorForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
 {
-    Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    using namespace skor_layout;
+    Image1 = MakeNavButton(this, NavWord::Dalee, kDalee.x(), kDalee.y());
+    Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureControl::clicked, this, &TskorForm::Image1Click);
 
-    Label1 = MakeCalculatorLink(this, 400, 280, false);
+    Label1 = MakeCalculatorLink(this, kCalculatorLink.x(), kCalculatorLink.y(), false);
+    Label1->setObjectName(QStringLiteral("Label1"));
     connect(Label1, &TextLabel::clicked, this, &TskorForm::Label1Click);
 
     // Both pictures are opaque: the formulas are drawn on the form's own navy.
-    Image2 = new PictureControl(this, 328, 136, 381, 40);
+    Image2 = new PictureControl(this, kFormulas.left(), kFormulas.top(), kFormulas.width(), kFormulas.height());
+    Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPictureFile(QStringLiteral("skor_formulas.png"));
-    Image3 = new PictureControl(this, 40, 192, 199, 360);
+    Image3 = new PictureControl(this, kScene.left(), kScene.top(), kScene.width(), kScene.height());
+    Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setPictureFile(QStringLiteral("skor_scene.png"));
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(456, 240, 49, 21);
+    Edit1->setGeometry(kEdit1);
     DecimalKeyFilterAttachment::AttachTo(Edit1);
 
     // Reading order: the entry, the calculator link, "далее".

@@ -22,12 +22,12 @@ namespace {
 ScreenForm::Options CalcOptions()
 {
     ScreenForm::Options o;
-    o.clientSize = QSize(194, 219);
+    o.clientSize = calc_layout::kClient;
     o.formColor = QColor(240, 240, 240);
     o.toolWindow = true;
     o.keyPreview = true;
     o.centred = false;
-    o.position = QPoint(232, 116);
+    o.position = calc_layout::kPosition;
     o.alwaysOnTop = true; // above the always-on-top screen that opened it
     o.focusColor = clr::navy; // on the light face of the keys
     return o;
@@ -153,10 +153,20 @@ void CalcDisplayBox::mouseReleaseEvent(QMouseEvent *event)
 
 // ---------------------------------------------------------------- the window
 
+const char *TcalcForm::KeyName(int i)
+{
+    static constexpr std::array<const char *, kKeys> names = {
+        "Image_7", "Image_8", "Image_9", "Image_bk", "Image_ce",  "Image_4", "Image_5",
+        "Image_6", "Image_kor", "Image_ob", "Image_1", "Image_2", "Image_3", "Image_pl",
+        "Image_min", "Image_0", "Image_zpt", "Image_rav", "Image_um", "Image_del"};
+    return names.at(size_t(i));
+}
+
 TcalcForm::TcalcForm() : ScreenForm(CalcOptions())
 {
     Memo1 = new CalcDisplayBox(this);
-    Memo1->setGeometry(17, 33, 156, 17);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(calc_layout::kDisplay);
     Memo1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 10)); // 13 pixels high
     Memo1->setText(QStringLiteral("0"));
     Memo1->keyPress = [this](QChar &c) { Memo1KeyPress(c); };
@@ -169,13 +179,16 @@ TcalcForm::TcalcForm() : ScreenForm(CalcOptions())
 
     QFont labelFont = ScreenFont();
     labelFont.setHintingPreference(QFont::PreferFullHinting); // lies exactly over the mark in the picture
-    Label1 = new EmbossedLabel(this, 112, 192, QStringLiteral("2005,Rulta"), labelFont, QColor(128, 128, 128));
+    Label1 = new EmbossedLabel(this, calc_layout::kMaker.left(), calc_layout::kMaker.top(), QStringLiteral("2005,Rulta"),
+                               labelFont, QColor(128, 128, 128));
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAutoSize(false);
-    Label1->setGeometry(112, 192, 57, 13);
+    Label1->setGeometry(calc_layout::kMaker);
     Label1->setEnabled(false);
 
     BitBtn_none = new QPushButton(this);
-    BitBtn_none->setGeometry(16, 58, 25, 7);
+    BitBtn_none->setObjectName(QStringLiteral("BitBtn_none"));
+    BitBtn_none->setGeometry(calc_layout::kNoneButton);
     BitBtn_none->setFlat(true);
     BitBtn_none->setFocusPolicy(Qt::StrongFocus);
 
@@ -184,6 +197,7 @@ TcalcForm::TcalcForm() : ScreenForm(CalcOptions())
         auto *key = new PictureControl(this, at.x(), at.y(), kKeyWidth, kKeyHeight);
         key->setAutoSize(false);
         key->setTransparent(true);
+        key->setObjectName(QLatin1String(KeyName(i)));
         keys[size_t(i)] = key;
         shownFaces_[size_t(i)] = i;
         key->setButton(QString::fromUtf16(kKeyWords[i].name),

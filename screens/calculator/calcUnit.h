@@ -10,10 +10,23 @@
 
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <array>
 #include <functional>
 
 class QPushButton;
+
+// Where the calculator's controls stand, in client pixels; the window and its tests share it. The keys
+// stand at TcalcForm::KeyPlace.
+namespace calc_layout {
+inline constexpr QSize kClient{194, 219};
+inline constexpr QPoint kPosition{232, 116};        // from the title screen's client origin
+inline constexpr QRect kDisplay{17, 33, 156, 17};   // Memo1
+inline constexpr QRect kMaker{112, 192, 57, 13};    // Label1, "2005,Rulta"
+inline constexpr QRect kNoneButton{16, 58, 25, 7};  // BitBtn_none
+} // namespace calc_layout
 
 // The display box: one right-aligned line whose typed characters pass through the window's key rule.
 class CalcDisplayBox : public QLineEdit
@@ -42,15 +55,10 @@ public:
     // The place of key i (its normal face is i, its pressed face 20 + i).
     static QPoint KeyPlace(int i) { return QPoint(20 + 32 * (i % 5), 80 + 24 * (i / 5)); }
 
-    CalcDisplayBox *Memo1 = nullptr;
-    TextLabel *Label1 = nullptr;
-    QPushButton *BitBtn_none = nullptr;
-    // The key areas in face order: 7 8 9 Bk CE / 4 5 6 √ 1/x / 1 2 3 + − / 0 , = × :
-    std::array<PictureControl *, kKeys> keys{};
-    PictureControl *Image_7, *Image_8, *Image_9, *Image_bk, *Image_ce;
-    PictureControl *Image_4, *Image_5, *Image_6, *Image_kor, *Image_ob;
-    PictureControl *Image_1, *Image_2, *Image_3, *Image_pl, *Image_min;
-    PictureControl *Image_0, *Image_zpt, *Image_rav, *Image_um, *Image_del;
+    // The object name of key i in face order: "Image_7" "Image_8" "Image_9" "Image_bk" "Image_ce" /
+    // "Image_4" … "Image_kor" "Image_ob" / "Image_1" … "Image_pl" "Image_min" / "Image_0" "Image_zpt"
+    // "Image_rav" "Image_um" "Image_del".
+    static const char *KeyName(int i);
 
     // The registers belong to the program: they outlive every opening of the window.
     CalcRegisters &registers() { return registers_; }
@@ -90,6 +98,17 @@ private:
     void beep();
     void rangeErrorBox(const QString &text);
     void failureReport(const QString &text);
+
+    // Each control's object name is its member's name.
+    CalcDisplayBox *Memo1 = nullptr;
+    TextLabel *Label1 = nullptr;
+    QPushButton *BitBtn_none = nullptr;
+    // The key areas in face order: 7 8 9 Bk CE / 4 5 6 √ 1/x / 1 2 3 + − / 0 , = × :
+    std::array<PictureControl *, kKeys> keys{};
+    PictureControl *Image_7, *Image_8, *Image_9, *Image_bk, *Image_ce;
+    PictureControl *Image_4, *Image_5, *Image_6, *Image_kor, *Image_ob;
+    PictureControl *Image_1, *Image_2, *Image_3, *Image_pl, *Image_min;
+    PictureControl *Image_0, *Image_zpt, *Image_rav, *Image_um, *Image_del;
 
     CalcRegisters registers_;
     // The 40 key faces: 0-19 normal, 20-39 pressed; decoded on the first painting.

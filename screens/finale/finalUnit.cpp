@@ -36,18 +36,22 @@ const QString kColumns[4] = {QStringLiteral(u"измеряемая величи�
 TfinalForm::TfinalForm() : ScreenForm(FinalOptions())
 {
     Image1 = new PictureControl(this, 112, 8, 160, 120);
+    Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPictureFile(QStringLiteral("final_boy.png"));
     Image1->hide();
     Image2 = new PictureControl(this, 80, 8, 90, 30);
+    Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPictureFile(QStringLiteral("final_balls.png"));
     Image2->hide();
 
     Image3 = new PictureControl(this, 8, 8, 33, 33);
+    Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setAutoSize(false);
     Image3->setTransparent(true);
     Image3->setHandCursor(true);
     connect(Image3, &PictureControl::clicked, this, &TfinalForm::Image3Click);
     Image4 = MakeNavButton(this, NavWord::Zanovo, 688, 24);
+    Image4->setObjectName(QStringLiteral("Image4"));
     connect(Image4, &PictureControl::clicked, this, &TfinalForm::Image4Click);
 
     setAccessibleName(QStringLiteral(u"Результаты"));
@@ -56,6 +60,7 @@ TfinalForm::TfinalForm() : ScreenForm(FinalOptions())
                           {{260, 130, kSubheading}, {100, 171, QStringList(std::begin(kColumns), std::end(kColumns)).join(QStringLiteral("; "))}});
 
     Timer1 = new FormTimer(this, kTimerMs, false);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &FormTimer::timeout, this, &TfinalForm::Timer1Timer);
 
     FormCreate();

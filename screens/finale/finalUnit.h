@@ -21,12 +21,6 @@ public:
     TfinalForm();
     ~TfinalForm() override;
 
-    PictureControl *Image1; // hidden holder of the boy picture, which the painting draws itself
-    PictureControl *Image2; // hidden holder of the three ball cells
-    PictureControl *Image3; // the invisible corner square that ends the program
-    PictureControl *Image4; // "заново"
-    FormTimer *Timer1;       // the bounce, every 80 ms while the screen is shown
-
     void Image3Click();
     void Image4Click();
     void Timer1Timer();
@@ -65,6 +59,13 @@ protected:
     void FormPaint(Canvas &canvas) override;
 
 private:
+    // Each control's object name is its member's name.
+    PictureControl *Image1; // hidden holder of the boy picture, which the painting draws itself
+    PictureControl *Image2; // hidden holder of the three ball cells
+    PictureControl *Image3; // the invisible corner square that ends the program
+    PictureControl *Image4; // "заново"
+    FormTimer *Timer1;       // the bounce, every 80 ms while the screen is shown
+
     // The table's rows for screen readers, one text a row, as the ledger holds them now.
     void describeTable();
     QList<PaintedText *> rowTexts_;

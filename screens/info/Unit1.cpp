@@ -71,20 +71,26 @@ private:
 
 TForm1::TForm1() : ScreenForm(TitleOptions())
 {
-    fonImage = new PictureControl(this, 320, 240, 73, 57);
+    using namespace title_layout;
+    fonImage = new PictureControl(this, kBackgroundHolder.left(), kBackgroundHolder.top(), kBackgroundHolder.width(),
+                                  kBackgroundHolder.height());
+    fonImage->setObjectName(QStringLiteral("fonImage"));
     fonImage->setAutoSize(false);
     fonImage->setPictureFile(QStringLiteral("fon.png"));
     fonImage->hide();
     SetScreenBackgroundPicture(fonImage->picture());
 
-    shImage = new PictureControl(this, 224, 288, 35, 35);
+    shImage = new PictureControl(this, kBallHolder.left(), kBallHolder.top(), kBallHolder.width(), kBallHolder.height());
+    shImage->setObjectName(QStringLiteral("shImage"));
     shImage->setTransparent(true);
     shImage->setPictureFile(QStringLiteral("title_shar.png"));
     shImage->hide();
 
-    Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    Image1 = MakeNavButton(this, NavWord::Dalee, kDalee.x(), kDalee.y());
+    Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureControl::clicked, this, &TForm1::Image1Click);
-    Image2 = MakeNavButton(this, NavWord::Vyhod, 688, 24);
+    Image2 = MakeNavButton(this, NavWord::Vyhod, kVyhod.x(), kVyhod.y());
+    Image2->setObjectName(QStringLiteral("Image2"));
     connect(Image2, &PictureControl::clicked, this, &TForm1::Image2Click);
 
     stripLayer_ = new StripLayer(this);
@@ -100,6 +106,7 @@ TForm1::TForm1() : ScreenForm(TitleOptions())
     PaintedText::AddLines(this, MakeFont(face, 20), {{450, 440, kTeacher}});
 
     Timer1 = new FormTimer(this, 500, false);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &FormTimer::timeout, this, &TForm1::Timer1Timer);
 }
 

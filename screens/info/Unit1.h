@@ -7,7 +7,18 @@
 #include "toolkit/screenform.h"
 #include "toolkit/screenslot.h"
 
+#include <QPoint>
+#include <QRect>
+
 class StripLayer;
+
+// Where the title's controls stand, in client pixels; the screen and its tests share it.
+namespace title_layout {
+inline constexpr QRect kBackgroundHolder{320, 240, 73, 57}; // fonImage, hidden
+inline constexpr QRect kBallHolder{224, 288, 35, 35};       // shImage, hidden
+inline constexpr QPoint kDalee{688, 536};                   // Image1
+inline constexpr QPoint kVyhod{688, 24};                    // Image2
+} // namespace title_layout
 
 class TForm1 : public ScreenForm
 {
@@ -15,12 +26,7 @@ class TForm1 : public ScreenForm
 public:
     TForm1();
 
-    PictureControl *fonImage; // hidden holder of the background picture of all picture-frame screens
-    PictureControl *shImage;  // hidden holder of the rolling ball
-    PictureControl *Image1;   // "далее"
-    PictureControl *Image2;   // "выход"
-    FormTimer *Timer1;         // starts the strip 500 ms after activation
-
+    // The strip should run; set on activation, cleared by "далее" (and by whoever holds the strip).
     bool ballRolling = false;
 
     void Image1Click();
@@ -53,6 +59,13 @@ protected:
 private:
     // Removes the strip's last frame from the screen, as a fresh painting of the screen does.
     void clearStrip();
+
+    // Each control's object name is its member's name.
+    PictureControl *fonImage; // hidden holder of the background picture of all picture-frame screens
+    PictureControl *shImage;  // hidden holder of the rolling ball
+    PictureControl *Image1;   // "далее"
+    PictureControl *Image2;   // "выход"
+    FormTimer *Timer1;         // starts the strip 500 ms after activation
 
     StripLayer *stripLayer_ = nullptr; // where the strip's frames are put, above everything else
     bool stripRunning_ = false;

@@ -35,8 +35,10 @@ constexpr int kFirstLineTop = 240, kLinePitch = 40;
 TForm2::TForm2() : ScreenForm(GoalsOptions())
 {
     Image1 = MakeNavButton(this, NavWord::Nazad, 688, 24);
+    Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureControl::clicked, this, &TForm2::Image1Click);
     Image2 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    Image2->setObjectName(QStringLiteral("Image2"));
     connect(Image2, &PictureControl::clicked, this, &TForm2::Image2Click);
 
     setAccessibleName(QStringLiteral(u"Цели работы"));

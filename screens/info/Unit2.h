@@ -12,14 +12,16 @@ class TForm2 : public ScreenForm
 public:
     TForm2();
 
-    PictureControl *Image1; // "назад"
-    PictureControl *Image2; // "далее"
-
     void Image1Click();
     void Image2Click();
 
 protected:
     void FormPaint(Canvas &canvas) override;
+
+private:
+    // Each control's object name is its member's name.
+    PictureControl *Image1; // "назад"
+    PictureControl *Image2; // "далее"
 };
 
 extern ScreenSlot<TForm2> Form2;

@@ -13,6 +13,22 @@ class TForm3 : public ScreenForm
 public:
     TForm3();
 
+    // The apparatus's pictures, which the bench takes over at every show.
+    struct Apparatus
+    {
+        const PictureControl &vlinImage, &listImage, &glinImage, &lotokImage, &sharImage;
+    };
+    Apparatus apparatus() const { return {*vlinImage, *listImage, *glinImage, *lotokImage, *sharImage}; }
+
+    void Image1Click();
+    void Image2Click();
+
+protected:
+    void FormShow() override;
+    void FormPaint(Canvas &canvas) override;
+
+private:
+    // Each control's object name is its member's name.
     PictureControl *calcImage;
     PictureControl *listImage;
     PictureControl *Image1; // "назад"
@@ -24,13 +40,6 @@ public:
     PictureControl *glinImage;
     PictureControl *penalImage;
     TextLabel *Label7;
-
-    void Image1Click();
-    void Image2Click();
-
-protected:
-    void FormShow() override;
-    void FormPaint(Canvas &canvas) override;
 };
 
 extern ScreenSlot<TForm3> Form3;

@@ -53,8 +53,10 @@ QStringList ReportLines()
 ToforForm::ToforForm() : ScreenForm(OforOptions()), Memo1(ReportLines())
 {
     Image1 = MakeNavButton(this, NavWord::Nazad, 688, 24);
+    Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureControl::clicked, this, &ToforForm::Image1Click);
     Image2 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    Image2->setObjectName(QStringLiteral("Image2"));
     connect(Image2, &PictureControl::clicked, this, &ToforForm::Image2Click);
 
     setAccessibleName(QStringLiteral(u"Оформление работы"));

@@ -14,15 +14,18 @@ class ToforForm : public ScreenForm
 public:
     ToforForm();
 
-    PictureControl *Image1; // "назад"
-    PictureControl *Image2; // "далее": starts the work over and opens the work plan
-    const QStringList Memo1; // the report list, painted line by line
+    const QStringList Memo1; // the report list, painted line by line; its tests read it
 
     void Image1Click();
     void Image2Click();
 
 protected:
     void FormPaint(Canvas &canvas) override;
+
+private:
+    // Each control's object name is its member's name.
+    PictureControl *Image1; // "назад"
+    PictureControl *Image2; // "далее": starts the work over and opens the work plan
 };
 
 extern ScreenSlot<ToforForm> oforForm;

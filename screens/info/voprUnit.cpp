@@ -39,8 +39,10 @@ QStringList QuestionLines()
 TvoprForm::TvoprForm() : ScreenForm(VoprOptions()), Memo1(QuestionLines())
 {
     Image1 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureControl::clicked, this, &TvoprForm::Image1Click);
     Image2 = new PictureControl(this, 16, 192, 184, 374);
+    Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPictureFile(QStringLiteral("vopr_man.png"));
 
     setAccessibleName(QStringLiteral(u"Этап 5: контрольные вопросы"));

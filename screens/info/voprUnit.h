@@ -14,14 +14,17 @@ class TvoprForm : public ScreenForm
 public:
     TvoprForm();
 
-    PictureControl *Image1; // "далее"
-    PictureControl *Image2; // the silhouette picture
-    const QStringList Memo1; // the questions, painted line by line
+    const QStringList Memo1; // the questions, painted line by line; its tests read it
 
     void Image1Click();
 
 protected:
     void FormPaint(Canvas &canvas) override;
+
+private:
+    // Each control's object name is its member's name.
+    PictureControl *Image1; // "далее"
+    PictureControl *Image2; // the silhouette picture
 };
 
 extern ScreenSlot<TvoprForm> voprForm;

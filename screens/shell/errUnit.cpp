@@ -21,14 +21,17 @@ ScreenForm::Options ErrOptions()
 TerrForm::TerrForm() : ScreenForm(ErrOptions())
 {
     Image1 = new PictureControl(this, 8, 8, 195, 124);
+    Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPictureFile(QStringLiteral("err_pero.png"));
 
     Label1 = new TextLabel(this, 8, 136, QString(), MakeFont(QStringLiteral("Arial"), 14, true), clr::aqua);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAutoSize(false);
     Label1->setWordWrap(true);
     Label1->setGeometry(8, 136, 193, 145);
 
     Image2 = MakeNavButton(this, NavWord::Dalee, 56, 248);
+    Image2->setObjectName(QStringLiteral("Image2"));
     connect(Image2, &PictureControl::clicked, this, &TerrForm::Image2Click);
 
     setAccessibleName(QStringLiteral(u"Сообщение"));
@@ -54,9 +57,14 @@ void TerrForm::FormPaint(Canvas &canvas)
     PaintScreenFrame::BorderStep(canvas, width(), height());
 }
 
+void TerrForm::ShowMessage(const QString &text)
+{
+    Label1->setCaption(text);
+    setAccessibleDescription(text);
+    ShowModal();
+}
+
 void ShowErr(const QString &text)
 {
-    errForm->Label1->setCaption(text);
-    errForm->setAccessibleDescription(text);
-    errForm->ShowModal();
+    errForm->ShowMessage(text);
 }

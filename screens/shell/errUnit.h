@@ -13,15 +13,20 @@ class TerrForm : public ScreenForm
 public:
     TerrForm();
 
-    PictureControl *Image1; // the pen-nib picture
-    TextLabel *Label1;      // the message, wrapped
-    PictureControl *Image2; // "далее"
+    // Puts the message into the window and shows it modally: ShowErr.
+    void ShowMessage(const QString &text);
 
     void Image2Click();
 
 protected:
     void FormPaint(Canvas &canvas) override;
     void FormKeyPress(QChar &key) override;
+
+private:
+    // Each control's object name is its member's name.
+    PictureControl *Image1; // the pen-nib picture
+    TextLabel *Label1;      // the message, wrapped
+    PictureControl *Image2; // "далее"
 };
 
 extern ScreenSlot<TerrForm> errForm;

@@ -41,41 +41,49 @@ const char16_t *const kStageNames[TForm4::kStages] = {
 
 TForm4::TForm4() : ScreenForm(PlanOptions())
 {
-    Image1 = MakeNavButton(this, NavWord::Nazad, 688, 24);
+    using namespace plan_layout;
+    Image1 = MakeNavButton(this, NavWord::Nazad, kBack.x(), kBack.y());
+    Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureControl::clicked, this, &TForm4::Image1Click);
 
     const QFont planFont = MakeFont(QStringLiteral("Times New Roman"), 24);
     TextLabel **rows[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
-    for (int i = 0; i < 6; ++i)
-        *rows[i] = new TextLabel(this, 96, 216 + 32 * i, QString(), planFont, clr::aqua);
+    for (int i = 0; i < 6; ++i) {
+        *rows[i] = new TextLabel(this, kRowLeft, kRowTop + kRowStep * i, QString(), planFont, clr::aqua);
+        (*rows[i])->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+    }
 
     const QFont linkFont = MakeFont(QStringLiteral("MS Sans Serif"), 10, true);
-    const int linkTops[kStages] = {228, 292, 324, 356, 388};
     for (int n = 1; n <= kStages; ++n) {
-        auto *link = new TextLabel(this, 632, linkTops[n - 1], kOpenText, linkFont, clr::lime);
+        auto *link = new TextLabel(this, kLinkLeft, kLinkTops[size_t(n - 1)], kOpenText, linkFont, clr::lime);
+        link->setObjectName(QStringLiteral("etap%1").arg(n));
         link->setHandCursor(true);
         link->setLink(QString::fromUtf16(kStageNames[n - 1]));
         connect(link, &TextLabel::clicked, this, [this, n] { etapClick(n); });
         etap[size_t(n - 1)] = link;
     }
 
-    startLabel = new TextLabel(this, 324, 494, QStringLiteral(u"начать сначала"),
+    startLabel = new TextLabel(this, kStartLink.x(), kStartLink.y(), QStringLiteral(u"начать сначала"),
                                MakeFont(QStringLiteral("MS Sans Serif"), 12, true), clr::lime);
+    startLabel->setObjectName(QStringLiteral("startLabel"));
     startLabel->setHandCursor(true);
     startLabel->setLink();
     connect(startLabel, &TextLabel::clicked, this, &TForm4::startLabelClick);
 
-    Label7 = new TextLabel(this, 56, 464,
+    Label7 = new TextLabel(this, kNote.x(), kNote.y(),
                            QStringLiteral(u"Если Вы сомневаетесь в правильности предыдущих шагов,  "
                                           u"можно начать работу заново"),
                            MakeFont(QStringLiteral("MS Sans Serif"), 10, true), clr::yellow);
 
-    Image2 = MakeNavButton(this, NavWord::Dalee, 688, 536);
+    Label7->setObjectName(QStringLiteral("Label7"));
+
+    Image2 = MakeNavButton(this, NavWord::Dalee, kDalee.x(), kDalee.y());
+    Image2->setObjectName(QStringLiteral("Image2"));
     connect(Image2, &PictureControl::clicked, this, &TForm4::Image2Click);
 
     setAccessibleName(QStringLiteral(u"План работы"));
-    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 36), {{100, 100, kHeading}});
-    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 20), {{100, 165, kWarning}});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 36), {{kHeadingAt.x(), kHeadingAt.y(), kHeading}});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 20), {{kWarningAt.x(), kWarningAt.y(), kWarning}});
 }
 
 void TForm4::FormShow()
@@ -92,14 +100,18 @@ void TForm4::FormPaint(Canvas &c)
 {
     PaintScreenFrame::BackgroundStep(c);
     c.setFont(QStringLiteral("Times New Roman"), 36, clr::yellow);
-    c.textOut(100, 100, kHeading);
+    c.textOut(plan_layout::kHeadingAt.x(), plan_layout::kHeadingAt.y(), kHeading);
     c.setFont(QStringLiteral("Times New Roman"), 20, clr::white);
-    c.textOut(100, 165, kWarning);
+    c.textOut(plan_layout::kWarningAt.x(), plan_layout::kWarningAt.y(), kWarning);
     c.setPen(clr::yellow);
     // Frames around the five links; row 1, the first line of stage 2, has none.
-    for (int i : {0, 2, 3, 4, 5})
-        c.roundRect(624, 224 + 32 * i, 724, 250 + 32 * i, 5, 5);
-    c.roundRect(315, 490, 465, 520, 5, 5);
+    // roundRect takes the right and bottom past the last pixel.
+    for (int i : {0, 2, 3, 4, 5}) {
+        const QRect f = plan_layout::LinkFrame(i);
+        c.roundRect(f.left(), f.top(), f.right() + 1, f.bottom() + 1, 5, 5);
+    }
+    const QRect f = plan_layout::kStartFrame;
+    c.roundRect(f.left(), f.top(), f.right() + 1, f.bottom() + 1, 5, 5);
     PaintScreenFrame::BorderStep(c);
 }
 

@@ -90,7 +90,7 @@ void BackToStart()
     g_terminates = 0;
     g_stripFrames = 0;
     Form1->ballRolling = false;
-    Form1->Timer1->stop();
+    Control<FormTimer>(Form1, "Timer1")->stop();
     Form1->ShowScreen();
     QCoreApplication::processEvents();
 }
@@ -160,15 +160,15 @@ QList<EditingKey> EditingKeys()
 
 void WalkToThePlan()
 {
-    Click(Form1->Image1);
-    Click(Form2->Image2);
-    Click(Form3->Image2);
-    Click(oforForm->Image2);
+    Click(Control<PictureControl>(Form1, "Image1"));
+    Click(Control<PictureControl>(Form2, "Image2"));
+    Click(Control<PictureControl>(Form3, "Image2"));
+    Click(Control<PictureControl>(oforForm, "Image2"));
 }
 
 void DragChuteTo(int top, int sideways)
 {
-    PictureControl *chute = stolForm->lotokImage;
+    PictureControl *chute = Control<PictureControl>(stolForm, "lotokImage");
     const QPoint grab(70, 30);
     QTest::mousePress(chute, Qt::LeftButton, Qt::NoModifier, grab);
     QTest::mouseMove(chute, grab + QPoint(sideways, top - chute->y()));
@@ -190,8 +190,8 @@ MessageWatch::MessageWatch()
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (errForm && errForm->isVisible()) {
-            messages_.append(errForm->Label1->text());
-            QTest::mouseClick(errForm->Image2, Qt::LeftButton);
+            messages_.append(Control<TextLabel>(errForm, "Label1")->text());
+            QTest::mouseClick(Control<PictureControl>(errForm, "Image2"), Qt::LeftButton);
         }
     });
     timer_.start();
@@ -218,9 +218,22 @@ QStringList VisibleScreens()
 bool Launch()
 {
     QSignalSpy ended(stolForm, &TstolForm::flightEnded);
-    Click(stolForm->puskButton);
-    FormTimer::AdvanceClock(stolForm->Timer1->interval());
+    Click(Control<QPushButton>(stolForm, "puskButton"));
+    FormTimer::AdvanceClock(Control<FormTimer>(stolForm, "Timer1")->interval());
     return !ended.isEmpty();
+}
+
+TextLabel *StageLink(int n)
+{
+    return Control<TextLabel>(Form4, (QByteArrayLiteral("etap") + QByteArray::number(n)).constData());
+}
+
+void MissingControl(const QWidget *screen, const char *name)
+{
+    const QByteArray message = QByteArrayLiteral("no control ") + name + " on the screen " +
+                               (screen ? screen->objectName().toUtf8() : QByteArrayLiteral("(none)"));
+    QTest::qFail(message.constData(), __FILE__, __LINE__);
+    qFatal("%s", message.constData());
 }
 
 } // namespace labtest

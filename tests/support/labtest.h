@@ -9,10 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 class QWidget;
 class QLineEdit;
+class TextLabel;
 
 namespace labtest {
 
@@ -72,6 +74,22 @@ private:
     QTimer timer_;
     QStringList messages_;
 };
+
+// Fails the running test, naming the screen and the control it lacks, and ends the test program.
+[[noreturn]] void MissingControl(const QWidget *screen, const char *name);
+
+// A screen's control of type W found by its object name (the control's name on the screen: "Edit1",
+// "lotokImage" ...); a missing one fails the test clearly instead of crashing on a null pointer.
+template <class W> W *Control(QWidget *screen, const char *name)
+{
+    W *control = screen ? screen->findChild<W *>(QLatin1String(name)) : nullptr;
+    if (!control)
+        MissingControl(screen, name);
+    return control;
+}
+
+// The work plan's link of stage n (1 .. 5), the control named "etap1" .. "etap5".
+TextLabel *StageLink(int n);
 
 // The screens that are visible now, by their object names (the global names: "Form1", "stolForm" ...).
 QStringList VisibleScreens();
