@@ -97,17 +97,11 @@ int FrameRingPixels(QWidget *control, QColor colour)
     return n;
 }
 
-// Opens a stage through the work plan's links; the stages before it are entered and left at once.
+// The way to a stage's screen from the title.
 void EnterStage(int stage)
 {
     WalkToThePlan();
-    for (int n = 1; n <= stage; ++n) {
-        Form4->ShowScreen();
-        Click(StageLink(n));
-        if (n < stage)
-            for (ScreenForm *s : QList<ScreenForm *>{stolForm, skorForm, grafForm})
-                s->CloseScreen();
-    }
+    OpenStage(stage);
 }
 
 } // namespace

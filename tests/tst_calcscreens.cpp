@@ -28,19 +28,6 @@ namespace {
 
 const QColor kNavy = clr::navy;
 
-// Opens a stage through the work plan's links, as the pupil does; the stages before it are entered and
-// left at once.
-void OpenStage(int stage)
-{
-    for (int n = 1; n <= stage; ++n) {
-        Form4->ShowScreen();
-        Click(StageLink(n));
-        if (n < stage)
-            for (ScreenForm *s : QList<ScreenForm *>{stolForm, skorForm, grafForm})
-                s->CloseScreen();
-    }
-}
-
 void FillCoordinates(const QStringList &texts)
 {
     for (int n = 1; n <= TgrafForm::kFields; ++n) {

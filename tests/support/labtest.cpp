@@ -236,4 +236,15 @@ void MissingControl(const QWidget *screen, const char *name)
     qFatal("%s", message.constData());
 }
 
+void OpenStage(int stage)
+{
+    for (int n = 1; n <= stage; ++n) {
+        Form4->ShowScreen();
+        Click(StageLink(n));
+        if (n < stage)
+            for (ScreenForm *s : QList<ScreenForm *>{stolForm, skorForm, grafForm})
+                s->CloseScreen();
+    }
+}
+
 } // namespace labtest

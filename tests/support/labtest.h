@@ -90,6 +90,9 @@ template <class W> W *Control(QWidget *screen, const char *name)
 
 // The work plan's link of stage n (1 .. 5), the control named "etap1" .. "etap5".
 TextLabel *StageLink(int n);
+// Opens a stage through the work plan's links, as the pupil does; the stages before it are entered and
+// left at once.
+void OpenStage(int stage);
 
 // The screens that are visible now, by their object names (the global names: "Form1", "stolForm" ...).
 QStringList VisibleScreens();
