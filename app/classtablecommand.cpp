@@ -35,8 +35,8 @@ int RunClassTableCommand(const QString &folder, QTextStream &out, QTextStream &e
 
     ClassTable table;
     int skipped = 0;
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")},
-                                                  QDir::Files | QDir::Readable, QDir::Name);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &f : files) {
         if (f.fileName().startsWith(ClassTableFilePrefix()))
             continue;
@@ -53,16 +53,18 @@ int RunClassTableCommand(const QString &folder, QTextStream &out, QTextStream &e
         err << QStringLiteral(u"Пропущен файл «%1»: %2.").arg(f.fileName(), reason) << Qt::endl;
     }
     if (table.runs.isEmpty()) {
-        err << QStringLiteral(u"В папке «%1» нет ни одного файла результатов: сводная таблица не составлена.").arg(where)
+        err << QStringLiteral(u"В папке «%1» нет ни одного файла результатов: сводная таблица не составлена.")
+                   .arg(where)
             << Qt::endl;
         return 1;
     }
     SortClassTable(&table);
 
-    const QString stem = ClassTableFilePrefix() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    const SaveOutcome saved = SaveFileSet(folder, stem,
-                                          {{QStringLiteral("csv"), ClassTableCsvBytes(table)},
-                                           {QStringLiteral("pdf"), ClassTablePdf(table, separator)}});
+    const QString stem =
+        ClassTableFilePrefix() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const SaveOutcome saved = SaveFileSet(
+        folder, stem,
+        {{QStringLiteral("csv"), ClassTableCsvBytes(table)}, {QStringLiteral("pdf"), ClassTablePdf(table, separator)}});
     if (!saved.ok) {
         err << QStringLiteral(u"Сводную таблицу не удалось сохранить (%1).").arg(saved.detail) << Qt::endl;
         return 1;

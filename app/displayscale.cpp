@@ -70,21 +70,21 @@ std::optional<DisplayScale> ScaleFromSettings(const QString &systemFile, const Q
         if (!v.isValid())
             continue;
         // INI reads "1,5" as a list of two values.
-        const QString text = v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
-                                                                   : v.toString();
+        const QString text =
+            v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(',')) : v.toString();
         if (const auto s = ParseDisplayScale(text))
             return s;
         if (warning)
-            *warning = InvalidValue(QStringLiteral("Display/Scale in %1").arg(file), text) +
-                       QStringLiteral("; it is ignored");
+            *warning =
+                InvalidValue(QStringLiteral("Display/Scale in %1").arg(file), text) + QStringLiteral("; it is ignored");
     }
     return std::nullopt;
 }
 
 std::optional<DisplayScale> ScaleFromSettings(QString *warning)
 {
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/lab2/lab2.conf");
+    const QString user =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/lab2/lab2.conf");
     return ScaleFromSettings(QStringLiteral("/etc/xdg/lab2/lab2.conf"), user, warning);
 }
 

@@ -3,17 +3,15 @@
 
 #include <algorithm>
 
-PlatformChoice ChoosePlatform(const QStringList &arguments, const QByteArray &qpaPlatform,
-                              const QByteArray &display, const QByteArray &waylandDisplay)
+PlatformChoice ChoosePlatform(const QStringList &arguments, const QByteArray &qpaPlatform, const QByteArray &display,
+                              const QByteArray &waylandDisplay)
 {
     PlatformChoice choice;
-    const bool platformArgument = std::any_of(arguments.begin() + (arguments.isEmpty() ? 0 : 1), arguments.end(),
-                                              [](const QString &a) {
-                                                  return a == QLatin1String("-platform") ||
-                                                         a == QLatin1String("--platform") ||
-                                                         a.startsWith(QLatin1String("-platform=")) ||
-                                                         a.startsWith(QLatin1String("--platform="));
-                                              });
+    const bool platformArgument =
+        std::any_of(arguments.begin() + (arguments.isEmpty() ? 0 : 1), arguments.end(), [](const QString &a) {
+            return a == QLatin1String("-platform") || a == QLatin1String("--platform") ||
+                   a.startsWith(QLatin1String("-platform=")) || a.startsWith(QLatin1String("--platform="));
+        });
     if (platformArgument || !qpaPlatform.trimmed().isEmpty()) {
         choice.userChose = true;
         return choice;

@@ -10,14 +10,14 @@
 
 struct PlatformChoice
 {
-    QByteArray platform;  // the platform to ask Qt for; empty: Qt's own choice (or the user's) stands
+    QByteArray platform; // the platform to ask Qt for; empty: Qt's own choice (or the user's) stands
     bool userChose = false;
 };
 
 // From the arguments (the program's name first) and the environment variables QT_QPA_PLATFORM,
 // DISPLAY and WAYLAND_DISPLAY as given.
-PlatformChoice ChoosePlatform(const QStringList &arguments, const QByteArray &qpaPlatform,
-                              const QByteArray &display, const QByteArray &waylandDisplay);
+PlatformChoice ChoosePlatform(const QStringList &arguments, const QByteArray &qpaPlatform, const QByteArray &display,
+                              const QByteArray &waylandDisplay);
 
 // True for Qt's names of the Wayland platform.
 bool IsWaylandPlatform(const QString &platformName);

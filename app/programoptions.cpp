@@ -36,9 +36,8 @@ bool ProgramOptions::parseCommandLine(const QStringList &arguments, QString *err
             help_ = true;
             continue;
         } else {
-            *error = arg.startsWith(QLatin1Char('-'))
-                         ? QStringLiteral(u"Неизвестный параметр «%1».").arg(arg)
-                         : QStringLiteral(u"Лишний аргумент «%1».").arg(arg);
+            *error = arg.startsWith(QLatin1Char('-')) ? QStringLiteral(u"Неизвестный параметр «%1».").arg(arg)
+                                                      : QStringLiteral(u"Лишний аргумент «%1».").arg(arg);
             return false;
         }
         if (!hasValue) {
@@ -66,7 +65,8 @@ QStringList ProgramOptions::SettingsFiles()
 {
     const QString tail = QStringLiteral("/lab2/lab2.conf");
     QStringList files{EnvOr("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config")) + tail};
-    const QStringList system = EnvOr("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList system =
+        EnvOr("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString &dir : system)
         files.append(dir + tail);
     return files;

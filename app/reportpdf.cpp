@@ -84,8 +84,8 @@ struct Writer
     {
         buffer.open(QIODevice::WriteOnly);
         pdf.setResolution(600);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0),
-                                      QPageLayout::Millimeter));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         pdf.setTitle(title);
         pdf.setCreator(kTitle);
     }
@@ -109,8 +109,7 @@ double Heading(const Page &pg, double width, const QString &subtitle)
     pg.font(kSerif, 20, true);
     pg.text(pg.box(15, 12, width - 30, 10), Qt::AlignLeft | Qt::AlignVCenter, kTitle, kNavy);
     pg.font(kSerif, 13, false, true);
-    pg.text(pg.box(15, 22, width - 30, 7), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral(u"Тема: «%1»").arg(kTheme));
+    pg.text(pg.box(15, 22, width - 30, 7), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(u"Тема: «%1»").arg(kTheme));
     pg.font(kSans, 11, true);
     pg.text(pg.box(15, 31, width - 30, 6), Qt::AlignLeft | Qt::AlignVCenter, subtitle, kGrey);
     pg.line(15, 38.5, width - 15, 38.5, kNavy, 0.4);
@@ -166,8 +165,8 @@ void Trajectory(const Page &pg, const QRectF &areaMm, double startSpeed, const Q
         pg.p->setPen(QPen(kInk, pg.mm(i % 10 ? 0.2 : 0.35)));
         pg.p->drawLine(a - QPointF(pg.mm(len), 0), a);
         if (i % 10 == 0)
-            pg.text(QRectF(a.x() - pg.mm(13), a.y() - pg.mm(2), pg.mm(11), pg.mm(4)),
-                    Qt::AlignRight | Qt::AlignVCenter, ScaleNumber(0.005 * i, separator));
+            pg.text(QRectF(a.x() - pg.mm(13), a.y() - pg.mm(2), pg.mm(11), pg.mm(4)), Qt::AlignRight | Qt::AlignVCenter,
+                    ScaleNumber(0.005 * i, separator));
     }
     pg.text(QRectF(pg.mm(left - 12), pg.mm(top - 7), pg.mm(10), pg.mm(5)), Qt::AlignRight | Qt::AlignVCenter,
             QStringLiteral("0"));
@@ -247,7 +246,8 @@ QByteArray RunReportPdf(const RunRecord &record, QChar separator)
     const QStringList values{who, record.computer, DateText(record.time)};
     for (int i = 0; i < 3; ++i) {
         pg.font(kSans, 10);
-        pg.text(pg.box(15, y + 6.0 * i, 32, 6), Qt::AlignLeft | Qt::AlignVCenter, labels.at(i) + QLatin1Char(':'), kGrey);
+        pg.text(pg.box(15, y + 6.0 * i, 32, 6), Qt::AlignLeft | Qt::AlignVCenter, labels.at(i) + QLatin1Char(':'),
+                kGrey);
         pg.font(kSans, 11, i == 0);
         pg.text(pg.box(47, y + 6.0 * i, width - 62, 6), Qt::AlignLeft | Qt::AlignVCenter, values.at(i));
     }
@@ -257,7 +257,8 @@ QByteArray RunReportPdf(const RunRecord &record, QChar separator)
     pg.text(pg.box(width - 15 - 46, y + 0.5, 46, 11), Qt::AlignCenter,
             QStringLiteral(u"%1 из %2").arg(within).arg(record.answeredCount()), kNavy);
     pg.font(kSans, 8);
-    pg.text(pg.box(width - 15 - 46, y + 11, 46, 6), Qt::AlignCenter, QStringLiteral(u"ответов в пределах погрешности"), kGrey);
+    pg.text(pg.box(width - 15 - 46, y + 11, 46, 6), Qt::AlignCenter, QStringLiteral(u"ответов в пределах погрешности"),
+            kGrey);
     y += 24;
 
     // The results table: the screen's four columns and the within-band mark.
@@ -305,13 +306,14 @@ QByteArray RunReportPdf(const RunRecord &record, QChar separator)
     y = tableBottom + 9;
 
     pg.font(kSerif, 13, true);
-    pg.text(pg.box(15, y, width - 30, 7), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(u"Траектория движения шарика"),
-            kNavy);
+    pg.text(pg.box(15, y, width - 30, 7), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral(u"Траектория движения шарика"), kNavy);
     y += 8;
     Trajectory(pg, QRectF(15, y, width - 30, height - 18 - y), record.startSpeed, record.pupilPoints(separator),
                separator);
 
-    Footer(pg, width, height, QStringLiteral(u"%1 · %2 · %3").arg(kTitle, record.computer, DateText(record.time)), 1, 1);
+    Footer(pg, width, height, QStringLiteral(u"%1 · %2 · %3").arg(kTitle, record.computer, DateText(record.time)), 1,
+           1);
     painter.end();
     return w.bytes;
 }
@@ -370,8 +372,8 @@ QByteArray ClassTablePdf(const ClassTable &table, QChar separator)
             pg.p->translate(pg.mm(x + q * qW + qW / 2 + 1.2), pg.mm(y + headH - 1));
             pg.p->rotate(-90);
             pg.font(kSans, 6.5, true);
-            pg.text(QRectF(0, -pg.mm(qW / 2), pg.mm(headH - 2), pg.mm(qW)), Qt::AlignLeft | Qt::AlignVCenter |
-                    Qt::TextWordWrap, table.names.at(shown.at(q)), Qt::white);
+            pg.text(QRectF(0, -pg.mm(qW / 2), pg.mm(headH - 2), pg.mm(qW)),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, table.names.at(shown.at(q)), Qt::white);
             pg.p->restore();
         }
         pg.font(kSans, 7.5, true);
@@ -392,8 +394,8 @@ QByteArray ClassTablePdf(const ClassTable &table, QChar separator)
             for (int c = 0; c < 4; ++c) {
                 const QString s = QFontMetricsF(pg.p->font(), pg.p->device())
                                       .elidedText(cells.at(c), Qt::ElideRight, pg.mm(fixedW[c] - 2));
-                pg.text(pg.box(x + 1, top, fixedW[c] - 2, rowH), (c == 0 ? Qt::AlignRight : Qt::AlignLeft) |
-                        Qt::AlignVCenter, s);
+                pg.text(pg.box(x + 1, top, fixedW[c] - 2, rowH),
+                        (c == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, s);
                 x += fixedW[c];
             }
             for (int q = 0; q < quantities && shown.at(q) < run.rows.size(); ++q) {
@@ -403,8 +405,8 @@ QByteArray ClassTablePdf(const ClassTable &table, QChar separator)
                     pg.p->fillRect(cell.adjusted(pg.mm(0.3), pg.mm(0.3), -pg.mm(0.3), -pg.mm(0.3)),
                                    row.mark == BandMark::Within ? kGreenTint : kRedTint);
                 pg.font(kSans, 7);
-                const QString s = QFontMetricsF(pg.p->font(), pg.p->device())
-                                      .elidedText(row.answer, Qt::ElideRight, pg.mm(qW - 1));
+                const QString s =
+                    QFontMetricsF(pg.p->font(), pg.p->device()).elidedText(row.answer, Qt::ElideRight, pg.mm(qW - 1));
                 pg.text(cell, Qt::AlignCenter, s.isEmpty() ? QStringLiteral(u"—") : s,
                         row.mark == BandMark::NotANumber ? kGrey : kInk);
             }

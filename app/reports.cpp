@@ -20,8 +20,9 @@ RunReporter::RunReporter(const QString &folder, TfinalForm *results, const Repor
 void RunReporter::attach(TfinalForm *results)
 {
     // Queued, so the results screen is up before the report is drawn.
-    connect(results, &TfinalForm::completeRunShown, this, [this] { writer_.writeRun(CurrentRun(), DecimalSeparator()); },
-            Qt::QueuedConnection);
+    connect(
+        results, &TfinalForm::completeRunShown, this, [this] { writer_.writeRun(CurrentRun(), DecimalSeparator()); },
+        Qt::QueuedConnection);
     connect(&writer_, &ReportWriter::failed, results, &TfinalForm::ShowReportMessage);
 }
 

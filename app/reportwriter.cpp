@@ -19,8 +19,8 @@ struct ReportWriter::Job
     SaveFaultHook hook;
     std::atomic<SaveState> state{SaveState::Running};
     // Interface thread only:
-    bool settled = false;     // the outcome has been told
-    QTimer *timer = nullptr;  // the time bound
+    bool settled = false;    // the outcome has been told
+    QTimer *timer = nullptr; // the time bound
 };
 
 namespace {
@@ -39,7 +39,9 @@ QSet<ReportWriter *> &LiveWriters()
 }
 } // namespace
 
-ReportWriter::ReportWriter(const QString &folder, QObject *parent) : ReportWriter(folder, Options(), parent) {}
+ReportWriter::ReportWriter(const QString &folder, QObject *parent) : ReportWriter(folder, Options(), parent)
+{
+}
 
 ReportWriter::ReportWriter(const QString &folder, const Options &options, QObject *parent)
     : QObject(parent), folder_(folder), options_(options)
@@ -64,7 +66,8 @@ void ReportWriter::writeRun(const RunRecord &record, QChar separator)
     auto job = std::make_shared<Job>();
     job->folder = folder_;
     job->stem = ReportFileStem(record.time, record.computer, record.login);
-    job->items = {{QStringLiteral("pdf"), RunReportPdf(record, separator)}, {QStringLiteral("csv"), RunCsvBytes(record)}};
+    job->items = {{QStringLiteral("pdf"), RunReportPdf(record, separator)},
+                  {QStringLiteral("csv"), RunCsvBytes(record)}};
     job->hook = options_.faultHook;
 
     ++running_;
@@ -79,7 +82,8 @@ void ReportWriter::writeRun(const RunRecord &record, QChar separator)
         const SaveOutcome outcome = SaveFileSet(job->folder, job->stem, job->items, job->hook, &job->state);
         std::lock_guard lock(LiveLock());
         if (LiveWriters().contains(self))
-            QMetaObject::invokeMethod(self, [self, job, outcome] { self->jobDone(job, outcome); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self, [self, job, outcome] { self->jobDone(job, outcome); }, Qt::QueuedConnection);
     }).detach();
 }
 

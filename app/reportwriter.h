@@ -17,7 +17,7 @@ class ReportWriter : public QObject
 public:
     struct Options
     {
-        int timeoutMs = 20000; // a share that has not finished by then counts as failed
+        int timeoutMs = 20000;   // a share that has not finished by then counts as failed
         SaveFaultHook faultHook; // tests: simulated faults, slow or vanishing folders
     };
 

@@ -25,7 +25,9 @@ QString SingleInstance::SocketName(const QString &display)
     return QDir(QDir::tempPath()).filePath(QStringLiteral("lab2-%1-%2").arg(getuid()).arg(id));
 }
 
-SingleInstance::SingleInstance(const QString &socketName, QObject *parent) : QObject(parent), name_(socketName) {}
+SingleInstance::SingleInstance(const QString &socketName, QObject *parent) : QObject(parent), name_(socketName)
+{
+}
 
 bool SingleInstance::askRunningCopy() const
 {

@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
@@ -138,8 +138,8 @@ int RunLabProgram(int argc, char **argv)
             if (!warning.isEmpty())
                 Warn(warning);
         }
-        const PlatformChoice platform = ChoosePlatform(list, qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
-                                                       qgetenv("WAYLAND_DISPLAY"));
+        const PlatformChoice platform =
+            ChoosePlatform(list, qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
         if (!platform.platform.isEmpty()) {
             list.insert(std::min<qsizetype>(1, list.size()), QStringLiteral("-platform"));
             list.insert(std::min<qsizetype>(2, list.size()), QString::fromLatin1(platform.platform));

@@ -9,10 +9,10 @@
 #include "benchmarks/benchcommon.h"
 #include "screens/bench/stolUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/workplan/Unit4.h"
 
 #include <QApplication>
@@ -62,7 +62,8 @@ int main(int argc, char **argv)
     };
     const Scene scenes[] = {
         {"goals", [] { Form1->Image1Click(); }},
-        {"work plan", [] {
+        {"work plan",
+         [] {
              Form2->Image2Click();
              Form3->Image2Click();
              oforForm->Image2Click();
@@ -91,7 +92,9 @@ int main(int argc, char **argv)
     }
     std::printf("  worst %.2f wake-ups a second, %.3f %% of a core (target: it sleeps); results screen's timer "
                 "active while hidden: %s\n",
-                worstRate, worstShare, finalForm.created() && finalForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->isActive() ? "yes" : "no");
+                worstRate, worstShare,
+                finalForm.created() && finalForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->isActive() ? "yes"
+                                                                                                               : "no");
     DestroyScreens();
     return 0;
 }

@@ -11,10 +11,10 @@
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
@@ -41,8 +41,8 @@ int main(int argc, char **argv)
         resultsLedger.appendGroup(QStringLiteral(u"координата Х%1,м").arg(i), QStringLiteral("0,100"),
                                   QStringLiteral("0,010"), QStringLiteral("0,1"));
     const std::vector<std::pair<const char *, ScreenForm *>> screens{
-        {"Form1", Form1},       {"Form2", Form2},       {"Form3", Form3},       {"Form4", Form4},
-        {"stolForm", stolForm}, {"skorForm", skorForm}, {"grafForm", grafForm}, {"voprForm", voprForm},
+        {"Form1", Form1},         {"Form2", Form2},       {"Form3", Form3},       {"Form4", Form4},
+        {"stolForm", stolForm},   {"skorForm", skorForm}, {"grafForm", grafForm}, {"voprForm", voprForm},
         {"finalForm", finalForm}, {"oforForm", oforForm}};
     const int rounds = 200;
     double worst = 0;

@@ -2,8 +2,8 @@
 // The teacher's report: how long the interface thread spends drawing a run's PDF and CSV before the
 // write goes to its own thread, and how long the class table of a room takes.
 //   bench_report [RUNS]
-#include "benchmarks/benchcommon.h"
 #include "app/reportpdf.h"
+#include "benchmarks/benchcommon.h"
 #include "core/runcsv.h"
 
 #include <QElapsedTimer>

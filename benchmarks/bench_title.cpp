@@ -78,9 +78,9 @@ int main(int argc, char **argv)
                 qPrintable(platform), wallUsed, framesMeasured, frameMs, cpuUsed, percent, kBoundPercent);
     std::printf("closed during the strip (running: %s): program ended %.1f ms later, strip stopped: %s, "
                 "positions in order: %s, exit code %d\n",
-                stripWasRunning ? "yes" : "no", endingMs, stripStopped ? "yes" : "no",
-                stepsInOrder ? "yes" : "no", code);
-    const bool ok = percent < kBoundPercent && frameMs >= kMinFrameMs && stripWasRunning && stripStopped &&
-                    stepsInOrder;
+                stripWasRunning ? "yes" : "no", endingMs, stripStopped ? "yes" : "no", stepsInOrder ? "yes" : "no",
+                code);
+    const bool ok =
+        percent < kBoundPercent && frameMs >= kMinFrameMs && stripWasRunning && stripStopped && stepsInOrder;
     return ok ? 0 : 1;
 }

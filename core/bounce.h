@@ -6,10 +6,10 @@
 class BounceCycle
 {
 public:
-    static constexpr int kSteps = 19;      // steps 0 .. 18, then back to 0
-    static constexpr int kCells = 3;       // full, squashed, squashed further
-    static constexpr int kCellSize = 30;   // each cell is 30x30
-    static constexpr int kGroundTop = 77;  // ball cell offset while it touches the grass
+    static constexpr int kSteps = 19;     // steps 0 .. 18, then back to 0
+    static constexpr int kCells = 3;      // full, squashed, squashed further
+    static constexpr int kCellSize = 30;  // each cell is 30x30
+    static constexpr int kGroundTop = 77; // ball cell offset while it touches the grass
 
     // Works out the cell and offset of the current step, then moves on to the next step.
     void tick();

@@ -406,15 +406,9 @@ void CalcRegisters::CalcOperate(CalcOperation code)
     const qint64 arg = *v;
     std::optional<qint64> result = arg;
     switch (calcPendingOp_) {
-    case CalcOperation::Plus:
-        result = Sum(acc, arg);
-        break;
-    case CalcOperation::Minus:
-        result = Difference(acc, arg);
-        break;
-    case CalcOperation::Times:
-        result = MulDivRounded(acc, arg, kCalcScale);
-        break;
+    case CalcOperation::Plus: result = Sum(acc, arg); break;
+    case CalcOperation::Minus: result = Difference(acc, arg); break;
+    case CalcOperation::Times: result = MulDivRounded(acc, arg, kCalcScale); break;
     case CalcOperation::Divide:
         if (arg == 0) {
             put(QString());
@@ -424,8 +418,7 @@ void CalcRegisters::CalcOperate(CalcOperation code)
         }
         result = MulDivRounded(acc, kCalcScale, arg);
         break;
-    default:
-        break; // an operand is held only together with a pending operation
+    default: break; // an operand is held only together with a pending operation
     }
     if (!result) {
         rangeError();

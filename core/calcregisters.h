@@ -35,9 +35,9 @@ public:
     // standard error box and the default error report; tests count them.
     struct Hooks
     {
-        std::function<void()> beep;                         // an operation key that makes no sense now
-        std::function<void(const QString &)> rangeError;    // "Превышен диапазон набора цифр", state unchanged
-        std::function<void(const QString &)> failure;       // √ or 1/x could not be computed
+        std::function<void()> beep;                      // an operation key that makes no sense now
+        std::function<void(const QString &)> rangeError; // "Превышен диапазон набора цифр", state unchanged
+        std::function<void(const QString &)> failure; // √ or 1/x could not be computed
     };
 
     CalcRegisters() = default;

@@ -79,7 +79,7 @@ struct Frame
 std::vector<int> PusherFrames();
 inline constexpr int kPusherRestLeft = 135; // where the painting keeps it, hidden under the tube
 
-int FlightLength(int offset);   // D = 378 + 4a
+int FlightLength(int offset);                 // D = 378 + 4a
 double FlightCurve(int chuteTop, int offset); // k = (459 - T) / D^2
 // The drop below the chute top after `flightX` pixels: flightX^2 * k, rounded halves to even (exactly).
 int FlightDrop(int chuteTop, int offset, int flightX);

@@ -19,8 +19,7 @@ void ResultsLedger::append(const QString &line)
     lines_.append(one);
 }
 
-void ResultsLedger::appendGroup(const QString &name, const QString &value, const QString &error,
-                                const QString &answer)
+void ResultsLedger::appendGroup(const QString &name, const QString &value, const QString &error, const QString &answer)
 {
     append(name);
     append(value);

@@ -123,9 +123,14 @@ bool ParseCsv(const QByteArray &bytes, QVector<QStringList> *rows, QString *reas
 // "±", not the results screen's "+/-": a spreadsheet would take a cell beginning with "+" for a formula.
 QStringList RunCsvHeader()
 {
-    return {QStringLiteral(u"время"),       QStringLiteral(u"компьютер"),     QStringLiteral(u"пользователь"),
-            QStringLiteral(u"учетная запись"), QStringLiteral(u"измеряемая величина"), QStringLiteral(u"размер"),
-            QStringLiteral(u"± погрешность"), QStringLiteral(u"ваши расчеты"),
+    return {QStringLiteral(u"время"),
+            QStringLiteral(u"компьютер"),
+            QStringLiteral(u"пользователь"),
+            QStringLiteral(u"учетная запись"),
+            QStringLiteral(u"измеряемая величина"),
+            QStringLiteral(u"размер"),
+            QStringLiteral(u"± погрешность"),
+            QStringLiteral(u"ваши расчеты"),
             QStringLiteral(u"в пределах погрешности")};
 }
 
@@ -160,7 +165,8 @@ bool ReadRunCsv(const QByteArray &bytes, RunRecord *record, QString *reason)
         const QStringList &f = rows.at(i);
         const int line = int(i) + 1;
         if (f.size() != kRunColumns) {
-            *reason = QStringLiteral(u"в строке %1 полей %2, а должно быть %3").arg(line).arg(f.size()).arg(kRunColumns);
+            *reason =
+                QStringLiteral(u"в строке %1 полей %2, а должно быть %3").arg(line).arg(f.size()).arg(kRunColumns);
             return false;
         }
         if (i == 1) {
@@ -185,7 +191,8 @@ bool ReadRunCsv(const QByteArray &bytes, RunRecord *record, QString *reason)
         run.rows.append({f.at(4), f.at(5), f.at(6), f.at(7), *mark});
     }
     if (run.rows.size() != kCompleteRunQuantities) {
-        *reason = QStringLiteral(u"записано величин: %1, а должно быть %2").arg(run.rows.size()).arg(kCompleteRunQuantities);
+        *reason =
+            QStringLiteral(u"записано величин: %1, а должно быть %2").arg(run.rows.size()).arg(kCompleteRunQuantities);
         return false;
     }
     *record = run;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/runrecord.h"
 
-#include <algorithm>
 #include <QSysInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <pwd.h>
@@ -120,8 +120,9 @@ namespace {
 // Russian letters in the common Latin spelling of names (ж zh, х kh, ц ts, щ shch, ю yu, я ya).
 const char *Latin(char16_t c)
 {
-    static const char *lower[] = {"a", "b", "v", "g", "d", "e", "zh", "z", "i", "y", "k", "l", "m", "n", "o", "p",
-                                  "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "", "y", "", "e", "yu", "ya"};
+    static const char *lower[] = {"a",  "b",  "v",  "g",    "d", "e", "zh", "z", "i",  "y", "k",
+                                  "l",  "m",  "n",  "o",    "p", "r", "s",  "t", "u",  "f", "kh",
+                                  "ts", "ch", "sh", "shch", "",  "y", "",   "e", "yu", "ya"};
     if (c >= u'а' && c <= u'я')
         return lower[c - u'а'];
     if (c >= u'А' && c <= u'Я')

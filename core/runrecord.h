@@ -36,10 +36,10 @@ struct ResultRow
 
 struct RunRecord
 {
-    QDateTime time;     // local time the results were shown
-    QString computer;   // host name
-    QString login;      // the account's login
-    QString user;       // the account's full name, else the login
+    QDateTime time;        // local time the results were shown
+    QString computer;      // host name
+    QString login;         // the account's login
+    QString user;          // the account's full name, else the login
     double startSpeed = 0; // m/s, the true value the trajectory is drawn for
     QVector<ResultRow> rows;
 

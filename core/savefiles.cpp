@@ -99,8 +99,7 @@ public:
     }
 
     // Renames the temporaries to the first free stem; false with the fault set when that fails.
-    bool publish(const QString &stem, const QVector<SaveItem> &items, std::atomic<SaveState> *state,
-                 QStringList *paths)
+    bool publish(const QString &stem, const QVector<SaveItem> &items, std::atomic<SaveState> *state, QStringList *paths)
     {
         for (int n = 1; n < 1000; ++n) {
             const QString candidate = n == 1 ? stem : QStringLiteral("%1_%2").arg(stem).arg(n);
@@ -201,17 +200,13 @@ private:
 QString SaveFaultReason(int error, SaveStep step)
 {
     switch (error) {
-    case ETIMEDOUT:
-        return QStringLiteral(u"папка отчетов не ответила вовремя");
+    case ETIMEDOUT: return QStringLiteral(u"папка отчетов не ответила вовремя");
     case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral(u"на диске нет места");
+    case EDQUOT: return QStringLiteral(u"на диске нет места");
     case EACCES:
     case EPERM:
-    case EROFS:
-        return QStringLiteral(u"нет права записи в папку отчетов");
-    case ENOTDIR:
-        return QStringLiteral(u"папка отчетов указана неверно");
+    case EROFS: return QStringLiteral(u"нет права записи в папку отчетов");
+    case ENOTDIR: return QStringLiteral(u"папка отчетов указана неверно");
     case ENOENT:
     case ESTALE:
     case ENODEV:
@@ -223,10 +218,8 @@ QString SaveFaultReason(int error, SaveStep step)
     case EHOSTUNREACH:
     case ENETDOWN:
     case ENETUNREACH:
-    case ECONNRESET:
-        return QStringLiteral(u"папка отчетов недоступна");
-    default:
-        break;
+    case ECONNRESET: return QStringLiteral(u"папка отчетов недоступна");
+    default: break;
     }
     return QStringLiteral(u"ошибка записи в папку отчетов");
 }

@@ -24,9 +24,9 @@ struct CoordinateQuantity
     int field = 0;
 };
 
-inline constexpr int kTrajectoryMoments = 5;    // t = 0; 0,05; 0,1; 0,15; 0,2 s
-inline constexpr double kMomentStep = 0.05;     // s
-inline constexpr double kHalfG = 4.9;           // g / 2, m/s²
+inline constexpr int kTrajectoryMoments = 5; // t = 0; 0,05; 0,1; 0,15; 0,2 s
+inline constexpr double kMomentStep = 0.05;  // s
+inline constexpr double kHalfG = 4.9;        // g / 2, m/s²
 
 // The ten quantities in ledger order: x and y at t = 0, then at t = 0,05 s, ... up to y at 0,2 s.
 QVector<CoordinateQuantity> CoordinateQuantities(double startSpeed);

@@ -8,10 +8,10 @@
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
@@ -88,8 +88,8 @@ QWidget *Tab(QWidget *screen, bool back = false)
 int FrameRingPixels(QWidget *control, QColor colour)
 {
     const QImage img = control->window()->grab().toImage();
-    const QRect outer = control->geometry().adjusted(-FocusFrame::kOutset, -FocusFrame::kOutset,
-                                                     FocusFrame::kOutset, FocusFrame::kOutset);
+    const QRect outer = control->geometry().adjusted(-FocusFrame::kOutset, -FocusFrame::kOutset, FocusFrame::kOutset,
+                                                     FocusFrame::kOutset);
     int n = 0;
     for (int x = outer.left(); x <= outer.right(); ++x)
         for (int y : {outer.top(), outer.bottom()})
@@ -173,11 +173,15 @@ private slots:
         QTest::newRow("title далее") << (QObject *)Control<PictureControl>(Form1, "Image1") << QStringLiteral(u"далее");
         QTest::newRow("title выход") << (QObject *)Control<PictureControl>(Form1, "Image2") << QStringLiteral(u"выход");
         QTest::newRow("goals назад") << (QObject *)Control<PictureControl>(Form2, "Image1") << QStringLiteral(u"назад");
-        QTest::newRow("results заново") << (QObject *)Control<PictureControl>(finalForm, "Image4") << QStringLiteral(u"заново");
+        QTest::newRow("results заново") << (QObject *)Control<PictureControl>(finalForm, "Image4")
+                                        << QStringLiteral(u"заново");
         QTest::newRow("stage link") << (QObject *)StageLink(3) << QStringLiteral(u"выполнить");
-        QTest::newRow("начать сначала") << (QObject *)Control<TextLabel>(Form4, "startLabel") << QStringLiteral(u"начать сначала");
-        QTest::newRow("calculator link") << (QObject *)Control<TextLabel>(skorForm, "Label1") << QStringLiteral(u"вызов калькулятора");
-        QTest::newRow("message далее") << (QObject *)Control<PictureControl>(errForm, "Image2") << QStringLiteral(u"далее");
+        QTest::newRow("начать сначала") << (QObject *)Control<TextLabel>(Form4, "startLabel")
+                                        << QStringLiteral(u"начать сначала");
+        QTest::newRow("calculator link") << (QObject *)Control<TextLabel>(skorForm, "Label1")
+                                         << QStringLiteral(u"вызов калькулятора");
+        QTest::newRow("message далее") << (QObject *)Control<PictureControl>(errForm, "Image2")
+                                       << QStringLiteral(u"далее");
         QTest::newRow("key 7") << (QObject *)Control<PictureControl>(calcForm, "Image_7") << QStringLiteral("7");
         QTest::newRow("key Bk") << (QObject *)Control<PictureControl>(calcForm, "Image_bk") << QStringLiteral("Bk");
         QTest::newRow("key CE") << (QObject *)Control<PictureControl>(calcForm, "Image_ce") << QStringLiteral("CE");
@@ -200,7 +204,8 @@ private slots:
 
     void entriesAreNamedByWhatTheyAsk()
     {
-        QCOMPARE(Name(Control<QLineEdit>(skorForm, "Edit1")), QStringLiteral(u"средний модуль начальной скорости, м/с"));
+        QCOMPARE(Name(Control<QLineEdit>(skorForm, "Edit1")),
+                 QStringLiteral(u"средний модуль начальной скорости, м/с"));
         QCOMPARE(Name(grafForm->EditN(1)), QStringLiteral(u"X при t = 0 с"));
         QCOMPARE(Name(grafForm->EditN(2)), QStringLiteral(u"X при t = 0,05 с"));
         QCOMPARE(Name(grafForm->EditN(10)), QStringLiteral(u"Y при t = 0,2 с"));
@@ -209,7 +214,6 @@ private slots:
 
     void paintedTextsAreReadable()
     {
-
         QCOMPARE(PaintedTexts(Form1).first(), QStringLiteral(u"Лабораторная работа №2"));
         QVERIFY(PaintedTexts(Form1).contains(QStringLiteral(u"учитель Ундрин Е.П.")));
         QCOMPARE(PaintedTexts(Form2).first(), QStringLiteral(u"Цель работы:"));
@@ -282,18 +286,32 @@ private slots:
     {
         QTest::addColumn<QWidget *>("screen");
         QTest::addColumn<QList<QWidget *>>("order");
-        QTest::newRow("title") << (QWidget *)Form1 << QList<QWidget *>{Control<PictureControl>(Form1, "Image2"), Control<PictureControl>(Form1, "Image1")};
+        QTest::newRow("title") << (QWidget *)Form1
+                               << QList<QWidget *>{Control<PictureControl>(Form1, "Image2"),
+                                                   Control<PictureControl>(Form1, "Image1")};
         QTest::newRow("plan") << (QWidget *)Form4
-                              << QList<QWidget *>{Control<PictureControl>(Form4, "Image1"), StageLink(1), StageLink(2), StageLink(3),
-                                                  StageLink(4), StageLink(5), Control<TextLabel>(Form4, "startLabel"), Control<PictureControl>(Form4, "Image2")};
+                              << QList<QWidget *>{Control<PictureControl>(Form4, "Image1"),
+                                                  StageLink(1),
+                                                  StageLink(2),
+                                                  StageLink(3),
+                                                  StageLink(4),
+                                                  StageLink(5),
+                                                  Control<TextLabel>(Form4, "startLabel"),
+                                                  Control<PictureControl>(Form4, "Image2")};
         QTest::newRow("speed") << (QWidget *)skorForm
-                               << QList<QWidget *>{Control<QLineEdit>(skorForm, "Edit1"), Control<TextLabel>(skorForm, "Label1"), Control<PictureControl>(skorForm, "Image1")};
+                               << QList<QWidget *>{Control<QLineEdit>(skorForm, "Edit1"),
+                                                   Control<TextLabel>(skorForm, "Label1"),
+                                                   Control<PictureControl>(skorForm, "Image1")};
         QList<QWidget *> graf;
         for (int n = 1; n <= TgrafForm::kFields; ++n)
             graf << grafForm->EditN(n);
-        QTest::newRow("trajectory") << (QWidget *)grafForm << (graf << Control<TextLabel>(grafForm, "Label1") << Control<PictureControl>(grafForm, "Image1"));
+        QTest::newRow("trajectory") << (QWidget *)grafForm
+                                    << (graf << Control<TextLabel>(grafForm, "Label1")
+                                             << Control<PictureControl>(grafForm, "Image1"));
         QTest::newRow("bench") << (QWidget *)stolForm
-                               << QList<QWidget *>{Control<QLineEdit>(stolForm, "Edit1"), Control<PictureControl>(stolForm, "lotokImage"), Control<TextLabel>(stolForm, "Label1"),
+                               << QList<QWidget *>{Control<QLineEdit>(stolForm, "Edit1"),
+                                                   Control<PictureControl>(stolForm, "lotokImage"),
+                                                   Control<TextLabel>(stolForm, "Label1"),
                                                    Control<PictureControl>(stolForm, "Image1")};
     }
     void tabGoesInReadingOrder()
@@ -424,12 +442,15 @@ private slots:
         Key(Control<PictureControl>(stolForm, "lotokImage"), Qt::Key(key));
         QCOMPARE(stolForm->chuteTop(), to);
         QCOMPARE(labState.fallHeight, height);
-        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(launch::kBallLeft, to - stol_layout::kBallAboveChute));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(),
+                 QPoint(launch::kBallLeft, to - stol_layout::kBallAboveChute));
         QCOMPARE(Control<TextLabel>(stolForm, "Label2")->y(), to - stol_layout::kCounterAboveChute);
         QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->role(), QAccessible::Slider);
         QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->maximumValue().toInt(), 233);
-        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->currentValue().toInt(), int(std::lround(height * 1000)));
-        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->text(QAccessible::Value), QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->currentValue().toInt(),
+                 int(std::lround(height * 1000)));
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->text(QAccessible::Value),
+                 QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
     }
 
     void chuteStaysInStageTwo()
@@ -463,7 +484,8 @@ private slots:
         QCOMPARE(FrameRingPixels(Control<PictureControl>(Form2, "Image1"), yellow), 0);
         // It follows the focus, and leaves with it.
         QCOMPARE(Tab(Form2), static_cast<QWidget *>(Control<PictureControl>(Form2, "Image1")));
-        QCOMPARE(FrameRingPixels(Control<PictureControl>(Form2, "Image1"), yellow), 2 * (Control<PictureControl>(Form2, "Image1")->width() + 2 * FocusFrame::kOutset));
+        QCOMPARE(FrameRingPixels(Control<PictureControl>(Form2, "Image1"), yellow),
+                 2 * (Control<PictureControl>(Form2, "Image1")->width() + 2 * FocusFrame::kOutset));
         QVERIFY(FrameRingPixels(dalee, yellow) < 10);
     }
 

@@ -6,8 +6,8 @@
 #include "core/ledger.h"
 #include "screens/bench/stolUnit.h"
 #include "screens/calculator/calcUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
@@ -139,8 +139,12 @@ struct Snapshot
 
     static Snapshot Take()
     {
-        return {labState, resultsLedger.lines(), VisibleScreens(), Control<QLineEdit>(stolForm, "Edit1")->text(),
-                Control<PictureControl>(stolForm, "lotokImage")->pos(), Control<PictureControl>(stolForm, "sharImage")->pos()};
+        return {labState,
+                resultsLedger.lines(),
+                VisibleScreens(),
+                Control<QLineEdit>(stolForm, "Edit1")->text(),
+                Control<PictureControl>(stolForm, "lotokImage")->pos(),
+                Control<PictureControl>(stolForm, "sharImage")->pos()};
     }
     bool operator==(const Snapshot &o) const
     {
@@ -234,10 +238,10 @@ private slots:
         // The range table: outline, divider, eleven verticals, an empty value row.
         const QRect table = stol_layout::kRangeTable;
         const int column = stol_layout::kRangeColumn;
-        for (const QPoint p : {QPoint(table.left(), 200), QPoint(table.right(), 200), QPoint(500, table.top()),
-                               QPoint(500, table.bottom()), QPoint(500, stol_layout::kRangeHeadLine),
-                               QPoint(table.left() + column, 225), QPoint(table.left() + 10 * column, 225),
-                               table.topRight()})
+        for (const QPoint p :
+             {QPoint(table.left(), 200), QPoint(table.right(), 200), QPoint(500, table.top()),
+              QPoint(500, table.bottom()), QPoint(500, stol_layout::kRangeHeadLine), QPoint(table.left() + column, 225),
+              QPoint(table.left() + 10 * column, 225), table.topRight()})
             QCOMPARE(img.pixelColor(p), kYellow);
         QCOMPARE(img.pixelColor(500, 225), kNavy);
         QCOMPARE(img.pixelColor(720, 225), kNavy);
@@ -258,7 +262,8 @@ private slots:
         Control<PictureControl>(stolForm, "sharImage")->setPicture(QImage());
         stolForm->CloseScreen();
         stolForm->ShowScreen();
-        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->picture(), Control<PictureControl>(Form3, "sharImage")->picture());
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->picture(),
+                 Control<PictureControl>(Form3, "sharImage")->picture());
         QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->size(), stol_layout::kBall);
         QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->size(), stol_layout::kChute);
         QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(200));
@@ -342,7 +347,8 @@ private slots:
     void stageTwoRefusesTheDrag()
     {
         EnterStageTwo();
-        const QPoint chute = Control<PictureControl>(stolForm, "lotokImage")->pos(), ball = Control<PictureControl>(stolForm, "sharImage")->pos();
+        const QPoint chute = Control<PictureControl>(stolForm, "lotokImage")->pos(),
+                     ball = Control<PictureControl>(stolForm, "sharImage")->pos();
         DragChuteTo(300);
         QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), chute);
         QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), ball);
@@ -606,7 +612,7 @@ private slots:
         QVERIFY(Launch());
         QVERIFY(modal);
         QCOMPARE(movesWhenOpened, 6);
-        QCOMPARE(movesBeforeClose, 6); // nothing moved while the calculator was up
+        QCOMPARE(movesBeforeClose, 6);    // nothing moved while the calculator was up
         QVERIFY(probe.moves.size() > 60); // and the flight went on to its end afterwards
         QCOMPARE(labState.puskCount, 1);
     }
@@ -621,7 +627,8 @@ private slots:
         FormTimer::AdvanceClock(2000);
         QCOMPARE(ended.count(), 0);
         QCOMPARE(probe.moves.size(), 9); // the reset's own move home, then nothing
-        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(launch::kBallLeft, launch::kChuteTopMax));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(),
+                 QPoint(launch::kBallLeft, launch::kChuteTopMax));
         QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(launch::kChuteTopMax));
         QVERIFY(!labState.puskMode);
         QCOMPARE(labState.puskCount, 0);
@@ -652,10 +659,10 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("196 mm") << 84 << QStringLiteral("0,2")
                                 << QStringList{u"высота падения шарика,м"_qs, "0,196", "0,001", "",
-                                               u"время падения шарика,с"_qs, "0,200", "0,020", "0,2"};
+                                               u"время падения шарика,с"_qs,  "0,200", "0,020", "0,2"};
         QTest::newRow("highest") << 10 << QStringLiteral("0,22")
                                  << QStringList{u"высота падения шарика,м"_qs, "0,233", "0,001", "",
-                                                u"время падения шарика,с"_qs, "0,218", "0,022", "0,22"};
+                                                u"время падения шарика,с"_qs,  "0,218", "0,022", "0,22"};
     }
     void stageOneLedger()
     {
@@ -696,9 +703,12 @@ private slots:
         QTest::addColumn<Offsets>("offsets");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("error");
-        QTest::newRow("0 to 9") << Offsets{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "0,199" << "0,028";
-        QTest::newRow("10 to 19") << Offsets{10, 11, 12, 13, 14, 15, 16, 17, 18, 19} << "0,219" << "0,031";
-        QTest::newRow("sum 46") << Offsets{0, 1, 2, 3, 4, 5, 6, 7, 8, 10} << "0,199" << "0,028";
+        QTest::newRow("0 to 9") << Offsets{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "0,199"
+                                << "0,028";
+        QTest::newRow("10 to 19") << Offsets{10, 11, 12, 13, 14, 15, 16, 17, 18, 19} << "0,219"
+                                  << "0,031";
+        QTest::newRow("sum 46") << Offsets{0, 1, 2, 3, 4, 5, 6, 7, 8, 10} << "0,199"
+                                << "0,028";
     }
     void stageTwoLedger()
     {
@@ -739,7 +749,8 @@ private slots:
         QVERIFY(Launch());
         Form4->start_lb();
         QCOMPARE(Control<PictureControl>(stolForm, "lotokImage")->pos(), ChuteAt(launch::kChuteTopMax));
-        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(), QPoint(launch::kBallLeft, launch::kChuteTopMax));
+        QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(),
+                 QPoint(launch::kBallLeft, launch::kChuteTopMax));
         QCOMPARE(Control<TextLabel>(stolForm, "Label2")->pos(), CounterAt(launch::kChuteTopMax));
         QCOMPARE(Control<TextLabel>(stolForm, "Label2")->text(), QStringLiteral("0"));
         QVERIFY(Control<QLineEdit>(stolForm, "Edit1")->isVisibleTo(stolForm));

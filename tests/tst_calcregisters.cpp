@@ -94,10 +94,8 @@ private slots:
         QTest::addColumn<int>("rangeErrors");
         QTest::addColumn<int>("failures");
 
-        auto row = [](const char *name, const QString &keys, const QString &display, int beeps = 0,
-                      int ranges = 0, int failures = 0) {
-            QTest::newRow(name) << keys << display << beeps << ranges << failures;
-        };
+        auto row = [](const char *name, const QString &keys, const QString &display, int beeps = 0, int ranges = 0,
+                      int failures = 0) { QTest::newRow(name) << keys << display << beeps << ranges << failures; };
         row("sum", QStringLiteral("7 + 8 ="), QStringLiteral("15"));
         row("second = beeps", QStringLiteral("7 + 8 = ="), QStringLiteral("15"), 1);
         row("chained, waiting", QStringLiteral("2 + 3 +"), QStringLiteral("5"));
@@ -125,7 +123,8 @@ private slots:
         row("backspace", QStringLiteral("125 Bk"), QStringLiteral("12"));
         row("nineteenth digit", QStringLiteral("123456789012345678 9"), QStringLiteral("123456789012345678"));
         row("sixteen integer digits", QStringLiteral("1234567890123456 +"), QStringLiteral("1234567890123456"), 0, 1);
-        row("range error keeps typing", QStringLiteral("1234567890123456 + Bk Bk ="), QStringLiteral("12345678901234"), 0, 1);
+        row("range error keeps typing", QStringLiteral("1234567890123456 + Bk Bk ="), QStringLiteral("12345678901234"),
+            0, 1);
         row("emptied display", QStringLiteral("7 [] +"), QString(), 0, 1);
         row("root of a negative", QStringLiteral(u"1 − 5 = √"), QStringLiteral("-4"), 0, 0, 1);
         row("usable after the root", QStringLiteral(u"1 − 5 = √ 2 + 3 ="), QStringLiteral("5"), 0, 0, 1);
@@ -152,20 +151,26 @@ private slots:
         row("typed half up to even", QStringLiteral("0,00015 + 0 ="), QStringLiteral("0,0002"));
         row("typed above half", QStringLiteral("0,000051 + 0 ="), QStringLiteral("0,0001"));
         // The 64-bit range and the display format.
-        row("sum out of range", QStringLiteral("900000000000000 + 900000000000000 ="), QStringLiteral("900000000000000"), 0, 1);
+        row("sum out of range", QStringLiteral("900000000000000 + 900000000000000 ="),
+            QStringLiteral("900000000000000"), 0, 1);
         row("product out of range", QStringLiteral(u"999999999 × 999999999 ="), QStringLiteral("999999999"), 0, 1);
         row("largest number", QStringLiteral("922337203685477 + 0 ="), QStringLiteral("922337203685477"));
         row("past the largest number", QStringLiteral("922337203685478 +"), QStringLiteral("922337203685478"), 0, 1);
-        row("fifteen significant digits", QStringLiteral("123456789012,3456 + 0 ="), QStringLiteral("123456789012,346"));
+        row("fifteen significant digits", QStringLiteral("123456789012,3456 + 0 ="),
+            QStringLiteral("123456789012,346"));
         row("trailing zeros dropped", QStringLiteral("2,5000 + 0,5 ="), QStringLiteral("3"));
         row("big quotient", QStringLiteral("1 : 0,0003 ="), QStringLiteral("3333,3333"));
         // Products and quotients whose exact intermediate needs more than 64 bits.
         row("product past 64 bits inside", QStringLiteral(u"30000000 × 30000000 ="), QStringLiteral("900000000000000"));
-        row("negative product past 64 bits", QStringLiteral(u"0 − 30000000 = × 30000000 ="), QStringLiteral("-900000000000000"));
-        row("negative product out of range", QStringLiteral(u"0 − 999999999 = × 999999999 ="), QStringLiteral("999999999"), 0, 1);
+        row("negative product past 64 bits", QStringLiteral(u"0 − 30000000 = × 30000000 ="),
+            QStringLiteral("-900000000000000"));
+        row("negative product out of range", QStringLiteral(u"0 − 999999999 = × 999999999 ="),
+            QStringLiteral("999999999"), 0, 1);
         row("quotient past 64 bits inside", QStringLiteral("900000000000000 : 3 ="), QStringLiteral("300000000000000"));
-        row("negative quotient of a large number", QStringLiteral(u"0 − 900000000000000 = : 0,5 ="), QStringLiteral("0,5"), 0, 1);
-        row("difference out of range", QStringLiteral(u"0 − 900000000000000 = − 900000000000000 ="), QStringLiteral("900000000000000"), 0, 1);
+        row("negative quotient of a large number", QStringLiteral(u"0 − 900000000000000 = : 0,5 ="),
+            QStringLiteral("0,5"), 0, 1);
+        row("difference out of range", QStringLiteral(u"0 − 900000000000000 = − 900000000000000 ="),
+            QStringLiteral("900000000000000"), 0, 1);
         row("root of a large number", QStringLiteral(u"[900000000000000] √"), QStringLiteral("30000000"));
     }
 

@@ -7,10 +7,10 @@
 #include "screens/calcscreens/grafUnit.h"
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/calculator/calcUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
@@ -101,11 +101,17 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("chute at 196 mm") << 0.2 << 0.2 << "1.5" << 1.0 << "1,000" << "0,100" << "1,5";
-        QTest::newRow("lone separator") << 0.199 << std::sqrt(2 * 0.233 / 9.8) << "," << 0.199 / std::sqrt(2 * 0.233 / 9.8)
-                                        << "0,913" << "0,091" << ",";
+        QTest::newRow("chute at 196 mm") << 0.2 << 0.2 << "1.5" << 1.0 << "1,000"
+                                         << "0,100"
+                                         << "1,5";
+        QTest::newRow("lone separator") << 0.199 << std::sqrt(2 * 0.233 / 9.8) << ","
+                                        << 0.199 / std::sqrt(2 * 0.233 / 9.8) << "0,913"
+                                        << "0,091"
+                                        << ",";
         // Never reached from the work plan; a zero fall time must not put INF or NAN into the ledger.
-        QTest::newRow("no fall time") << 0.2 << 0.0 << "0" << 0.0 << "0,000" << "0,000" << "0";
+        QTest::newRow("no fall time") << 0.2 << 0.0 << "0" << 0.0 << "0,000"
+                                      << "0,000"
+                                      << "0";
     }
     void speedEntry()
     {
@@ -168,7 +174,8 @@ private slots:
         QCOMPARE(shot.pixelColor(40, 192 + 359), scene.pixelColor(0, 359));
         QCOMPARE(Control<PictureControl>(skorForm, "Image2")->geometry(), skor_layout::kFormulas);
         QCOMPARE(Control<QLineEdit>(skorForm, "Edit1")->geometry(), skor_layout::kEdit1);
-        QCOMPARE(Control<TextLabel>(skorForm, "Label1")->geometry(), QRect(skor_layout::kCalculatorLink, QSize(161, 21)));
+        QCOMPARE(Control<TextLabel>(skorForm, "Label1")->geometry(),
+                 QRect(skor_layout::kCalculatorLink, QSize(161, 21)));
         QVERIFY(Control<TextLabel>(skorForm, "Label1")->cursor().shape() == Qt::PointingHandCursor);
         // The instruction lines: some yellow in the first line's row, none above it.
         auto yellowIn = [&](int top, int bottom) {
@@ -293,11 +300,16 @@ private slots:
         QTest::addColumn<int>("tick");
         QTest::addColumn<QString>("comma");
         QTest::addColumn<QString>("point");
-        QTest::newRow("10") << 10 << "0,05" << "0.05";
-        QTest::newRow("20") << 20 << "0,1" << "0.1";
-        QTest::newRow("30") << 30 << "0,15" << "0.15";
-        QTest::newRow("40") << 40 << "0,2" << "0.2";
-        QTest::newRow("50") << 50 << "0,25" << "0.25";
+        QTest::newRow("10") << 10 << "0,05"
+                            << "0.05";
+        QTest::newRow("20") << 20 << "0,1"
+                            << "0.1";
+        QTest::newRow("30") << 30 << "0,15"
+                            << "0.15";
+        QTest::newRow("40") << 40 << "0,2"
+                            << "0.2";
+        QTest::newRow("50") << 50 << "0,25"
+                            << "0.25";
     }
     void scaleTexts()
     {
@@ -390,7 +402,8 @@ private slots:
         QCOMPARE(Control<PictureControl>(grafForm, "Image4")->geometry(), QRect(458, 421, 12, 12));
         QCOMPARE(shot.pixelColor(458 + 6, 421 + 6), ball.pixelColor(6, 6));
         QCOMPARE(Control<PictureControl>(grafForm, "Image2")->geometry(), QRect(480, 176, 268, 45));
-        QCOMPARE(shot.pixelColor(480 + 100, 176 + 20), Control<PictureControl>(grafForm, "Image2")->picture().pixelColor(100, 20));
+        QCOMPARE(shot.pixelColor(480 + 100, 176 + 20),
+                 Control<PictureControl>(grafForm, "Image2")->picture().pixelColor(100, 20));
         QCOMPARE(Control<TextLabel>(grafForm, "Label1")->geometry(), QRect(104, 480, 161, 21));
         QVERIFY(Control<TextLabel>(grafForm, "Label1")->cursor().shape() == Qt::PointingHandCursor);
     }

@@ -49,13 +49,11 @@ const QString kRangeMessage = QStringLiteral(u"Превышен диапазон
 // The key controls by their symbols, in face order.
 PictureControl *Key(const QString &symbol)
 {
-    static const QStringList order = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                      QStringLiteral("Bk"), QStringLiteral("CE"), QStringLiteral("4"),
-                                      QStringLiteral("5"), QStringLiteral("6"), QStringLiteral(u"√"),
-                                      QStringLiteral("1/x"), QStringLiteral("1"), QStringLiteral("2"),
-                                      QStringLiteral("3"), QStringLiteral("+"), QStringLiteral(u"−"),
-                                      QStringLiteral("0"), QStringLiteral(","), QStringLiteral("="),
-                                      QStringLiteral(u"×"), QStringLiteral(":")};
+    static const QStringList order = {
+        QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("Bk"), QStringLiteral("CE"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral(u"√"), QStringLiteral("1/x"),
+        QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("+"),  QStringLiteral(u"−"),
+        QStringLiteral("0"), QStringLiteral(","), QStringLiteral("="), QStringLiteral(u"×"), QStringLiteral(":")};
     const int i = int(order.indexOf(symbol));
     return i < 0 ? nullptr : Control<PictureControl>(calcForm, TcalcForm::KeyName(i));
 }
@@ -250,7 +248,8 @@ private slots:
         QTest::newRow("letters refused") << QStringLiteral("7abc") << QStringLiteral("07");
         QTest::newRow("signs and blank refused") << QStringLiteral("-+ 1") << QStringLiteral("01");
         QTest::newRow("backspace") << QStringLiteral("12\b\b\b") << QString();
-        QTest::newRow("eighteen characters") << QStringLiteral("12345678901234567890") << QStringLiteral("012345678901234567");
+        QTest::newRow("eighteen characters")
+            << QStringLiteral("12345678901234567890") << QStringLiteral("012345678901234567");
         QTest::newRow("Cyrillic refused") << QStringLiteral(u"б1ю") << QStringLiteral("01");
     }
 

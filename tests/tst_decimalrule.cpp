@@ -49,9 +49,9 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("editing");
-        for (const int k : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_End, Qt::Key_Left,
-                            Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Backtab,
-                            Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        for (const int k :
+             {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
+              Qt::Key_Down, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
             QTest::newRow(qPrintable(QString::number(k, 16))) << k << true;
         for (const int k : {Qt::Key_0, Qt::Key_9, Qt::Key_Comma, Qt::Key_Period, Qt::Key_Minus, Qt::Key_A,
                             Qt::Key_Space, Qt::Key_C, Qt::Key_Insert})

@@ -153,7 +153,8 @@ private slots:
     void bounceResumesInItsPhase()
     {
         QFETCH(int, hiddenMs);
-        Click(Control<PictureControl>(finalForm, "Image4")); // "заново": the title beneath, its strip held, so the clock moves only here
+        Click(Control<PictureControl>(
+            finalForm, "Image4")); // "заново": the title beneath, its strip held, so the clock moves only here
         finalForm->setBounceOrigin(FormTimer::ClockMs());
         FormTimer::AdvanceClock(hiddenMs);
         QVERIFY(!Control<FormTimer>(finalForm, "Timer1")->isActive());
@@ -301,8 +302,7 @@ private slots:
     void longAnswerIsNotClipped()
     {
         resultsLedger.appendGroup(QStringLiteral(u"время падения шарика,с"), QStringLiteral("0,200"),
-                                  QStringLiteral("0,020"),
-                                  QStringLiteral(u"примерно ноль целых две десятых секунды"));
+                                  QStringLiteral("0,020"), QStringLiteral(u"примерно ноль целых две десятых секунды"));
         const QImage bare = BareShot();
         const QImage shot = Shot();
         bool beyond = false;
@@ -337,8 +337,10 @@ private slots:
 
     void columnShowsTheBallOverTheBoy()
     {
-        const QImage boy = Control<PictureControl>(finalForm, "Image1")->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage balls = Control<PictureControl>(finalForm, "Image2")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage boy =
+            Control<PictureControl>(finalForm, "Image1")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage balls =
+            Control<PictureControl>(finalForm, "Image2")->picture().convertToFormat(QImage::Format_RGB32);
         const QRgb navy = clr::navy.rgb();
         // The ball must be seen in every step: its cell is not all navy.
         for (int t = 0; t < 20; ++t) {
@@ -376,7 +378,7 @@ private slots:
         QCOMPARE(VisibleScreens(), QStringList{QStringLiteral("Form1")});
         QCOMPARE(resultsLedger.lines(), ledger);
         QVERIFY(!Control<FormTimer>(Form1, "Timer1")->isActive()); // the title's strip is held
-        QCOMPARE(finalForm->bounce().finaleStep, step); // the bounce goes on from where it was
+        QCOMPARE(finalForm->bounce().finaleStep, step);            // the bounce goes on from where it was
         // The heading of the title screen.
         const QImage title = Form1->grab().toImage();
         int ink = 0;

@@ -6,10 +6,10 @@
 #include "screens/calcscreens/grafUnit.h"
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
@@ -99,8 +99,8 @@ private slots:
     void everyScreenIsTheSamePicture_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"Form1", "Form2", "Form3", "oforForm", "Form4", "stolForm1", "stolForm2",
-                                 "skorForm", "grafForm", "voprForm", "finalForm"})
+        for (const char *name : {"Form1", "Form2", "Form3", "oforForm", "Form4", "stolForm1", "stolForm2", "skorForm",
+                                 "grafForm", "voprForm", "finalForm"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void everyScreenIsTheSamePicture()
@@ -118,21 +118,34 @@ private slots:
             }
             Form4->etapClick(stage);
         };
-        if (name == "Form1") screen = Form1;
-        else if (name == "Form2") screen = Form2;
-        else if (name == "Form3") screen = Form3;
-        else if (name == "oforForm") screen = oforForm;
-        else if (name == "Form4") screen = Form4;
-        else if (name == "stolForm1") { open(1); screen = stolForm; }
-        else if (name == "stolForm2") { open(2); screen = stolForm; }
-        else if (name == "skorForm") { open(3); screen = skorForm; }
-        else if (name == "grafForm") {
+        if (name == "Form1")
+            screen = Form1;
+        else if (name == "Form2")
+            screen = Form2;
+        else if (name == "Form3")
+            screen = Form3;
+        else if (name == "oforForm")
+            screen = oforForm;
+        else if (name == "Form4")
+            screen = Form4;
+        else if (name == "stolForm1") {
+            open(1);
+            screen = stolForm;
+        } else if (name == "stolForm2") {
+            open(2);
+            screen = stolForm;
+        } else if (name == "skorForm") {
+            open(3);
+            screen = skorForm;
+        } else if (name == "grafForm") {
             open(4);
             grafForm->EditN(3)->setText(QStringLiteral("0,097"));
             screen = grafForm;
-        }
-        else if (name == "voprForm") { open(5); screen = voprForm; }
-        else if (name == "finalForm") screen = finalForm;
+        } else if (name == "voprForm") {
+            open(5);
+            screen = voprForm;
+        } else if (name == "finalForm")
+            screen = finalForm;
         QVERIFY(screen);
         screen->ShowScreen();
         QCoreApplication::processEvents();
@@ -141,8 +154,8 @@ private slots:
         const QImage sharp = Render(screen, 2);
         QCOMPARE(sharp.size(), QSize(1600, 1200));
         QImage marks;
-        const double far = FarPixels(plain.convertToFormat(QImage::Format_RGB32),
-                                     sharp.convertToFormat(QImage::Format_RGB32), &marks);
+        const double far =
+            FarPixels(plain.convertToFormat(QImage::Format_RGB32), sharp.convertToFormat(QImage::Format_RGB32), &marks);
         qInfo("%s: %.3f %% of the pixels differ", qPrintable(name), 100 * far);
         if (far >= kTolerance || qEnvironmentVariableIsSet("LAB2_HIGHDPI_SAVE")) {
             const QString base = QDir::temp().filePath(QStringLiteral("highdpi-%1").arg(name));

@@ -8,10 +8,10 @@
 #include "screens/calcscreens/grafUnit.h"
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
@@ -226,14 +226,18 @@ private slots:
     {
         QCOMPARE(Form1->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
         const QImage shot = Shot(Form1);
-        const QImage expected = Expected(true, {
-            {100, 100, 36, clr::yellow, QStringLiteral(u"Лабораторная работа №2")},
-            {100, 180, 24, clr::white, QStringLiteral(u"Тема:")},
-            {100, 240, 36, clr::aqua, QStringLiteral(u"\" Изучение движения тела,")},
-            {100, 280, 36, clr::aqua, QStringLiteral(u"  брошенного горизонтально\".")},
-            {450, 440, 20, clr::yellow, QStringLiteral(u"учитель Ундрин Е.П.")},
-        });
-        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(Form1, "Image1")->geometry(), Control<PictureControl>(Form1, "Image2")->geometry()}), 0);
+        const QImage expected =
+            Expected(true, {
+                               {100, 100, 36, clr::yellow, QStringLiteral(u"Лабораторная работа №2")},
+                               {100, 180, 24, clr::white, QStringLiteral(u"Тема:")},
+                               {100, 240, 36, clr::aqua, QStringLiteral(u"\" Изучение движения тела,")},
+                               {100, 280, 36, clr::aqua, QStringLiteral(u"  брошенного горизонтально\".")},
+                               {450, 440, 20, clr::yellow, QStringLiteral(u"учитель Ундрин Е.П.")},
+                           });
+        QCOMPARE(Differences(shot, expected,
+                             {Control<PictureControl>(Form1, "Image1")->geometry(),
+                              Control<PictureControl>(Form1, "Image2")->geometry()}),
+                 0);
         // A few samples that do not lean on the drawing above.
         QVERIFY(CountColour(shot, QRect(100, 100, 560, 48), clr::yellow) > 500);
         QVERIFY(CountColour(shot, QRect(100, 180, 100, 32), clr::white) > 50);
@@ -262,16 +266,20 @@ private slots:
         Click(Control<PictureControl>(Form1, "Image1"));
         const QImage shot = Shot(Form2);
         const QColor a = clr::aqua;
-        const QImage expected = Expected(true, {
-            {100, 100, 36, clr::yellow, QStringLiteral(u"Цель работы:")},
-            {100, 240, 24, a, QStringLiteral(u"- Измерить начальную скорость тела,")},
-            {100, 280, 24, a, QStringLiteral(u"  брошенного горизонтально,")},
-            {100, 320, 24, a, QStringLiteral(u"  при его движении под действием")},
-            {100, 360, 24, a, QStringLiteral(u"  силы тяжести;")},
-            {100, 400, 24, a, QStringLiteral(u"- Построить траекторию движения тела")},
-            {100, 440, 24, a, QStringLiteral(u"  по его координатам")},
-        });
-        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(Form2, "Image1")->geometry(), Control<PictureControl>(Form2, "Image2")->geometry()}), 0);
+        const QImage expected =
+            Expected(true, {
+                               {100, 100, 36, clr::yellow, QStringLiteral(u"Цель работы:")},
+                               {100, 240, 24, a, QStringLiteral(u"- Измерить начальную скорость тела,")},
+                               {100, 280, 24, a, QStringLiteral(u"  брошенного горизонтально,")},
+                               {100, 320, 24, a, QStringLiteral(u"  при его движении под действием")},
+                               {100, 360, 24, a, QStringLiteral(u"  силы тяжести;")},
+                               {100, 400, 24, a, QStringLiteral(u"- Построить траекторию движения тела")},
+                               {100, 440, 24, a, QStringLiteral(u"  по его координатам")},
+                           });
+        QCOMPARE(Differences(shot, expected,
+                             {Control<PictureControl>(Form2, "Image1")->geometry(),
+                              Control<PictureControl>(Form2, "Image2")->geometry()}),
+                 0);
         QVERIFY(CountColour(shot, QRect(100, 100, 300, 48), clr::yellow) > 300);
         // The continuation lines are indented by their two blanks.
         QVERIFY(LeftmostOf(shot, QRect(100, 280, 100, 32), a) > LeftmostOf(shot, QRect(100, 240, 100, 32), a) + 5);
@@ -293,8 +301,10 @@ private slots:
             QStringLiteral(u"- пенал для приема шарика;"),
             QStringLiteral(u"- калькулятор;"),
         };
-        const TextLabel *labels[] = {Control<TextLabel>(Form3, "Label1"), Control<TextLabel>(Form3, "Label2"), Control<TextLabel>(Form3, "Label3"), Control<TextLabel>(Form3, "Label4"),
-                                     Control<TextLabel>(Form3, "Label5"), Control<TextLabel>(Form3, "Label6"), Control<TextLabel>(Form3, "Label7")};
+        const TextLabel *labels[] = {Control<TextLabel>(Form3, "Label1"), Control<TextLabel>(Form3, "Label2"),
+                                     Control<TextLabel>(Form3, "Label3"), Control<TextLabel>(Form3, "Label4"),
+                                     Control<TextLabel>(Form3, "Label5"), Control<TextLabel>(Form3, "Label6"),
+                                     Control<TextLabel>(Form3, "Label7")};
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(labels[i]->text(), texts.at(i));
             QCOMPARE(labels[i]->pos(), QPoint(96, 168 + 32 * i));
@@ -305,7 +315,8 @@ private slots:
         // The heading, and the border drawn after it.
         const QImage expected = Expected(true, {{100, 100, 36, clr::yellow, QStringLiteral(u"Оборудование:")}});
         QCOMPARE(Differences(shot.copy(0, 0, 800, 160), expected.copy(0, 0, 800, 160),
-                             {Control<PictureControl>(Form3, "Image1")->geometry(), Control<PictureControl>(Form3, "vlinImage")->geometry()}),
+                             {Control<PictureControl>(Form3, "Image1")->geometry(),
+                              Control<PictureControl>(Form3, "vlinImage")->geometry()}),
                  0);
         QVERIFY(CountColour(shot, Control<TextLabel>(Form3, "Label5")->geometry(), clr::aqua) > 200);
 
@@ -335,17 +346,25 @@ private slots:
         }
         // Creation order is drawing order.
         const QObjectList kids = Form3->children();
-        const QObject *order[] = {Control<PictureControl>(Form3, "calcImage"), Control<PictureControl>(Form3, "listImage"), Control<PictureControl>(Form3, "Image1"),     Control<PictureControl>(Form3, "Image2"),
-                                  Control<TextLabel>(Form3, "Label1"),    Control<TextLabel>(Form3, "Label6"),    Control<PictureControl>(Form3, "vlinImage"),  Control<PictureControl>(Form3, "sharImage"),
-                                  Control<PictureControl>(Form3, "lotokImage"), Control<PictureControl>(Form3, "glinImage"), Control<PictureControl>(Form3, "penalImage"), Control<TextLabel>(Form3, "Label7")};
+        const QObject *order[] = {
+            Control<PictureControl>(Form3, "calcImage"),  Control<PictureControl>(Form3, "listImage"),
+            Control<PictureControl>(Form3, "Image1"),     Control<PictureControl>(Form3, "Image2"),
+            Control<TextLabel>(Form3, "Label1"),          Control<TextLabel>(Form3, "Label6"),
+            Control<PictureControl>(Form3, "vlinImage"),  Control<PictureControl>(Form3, "sharImage"),
+            Control<PictureControl>(Form3, "lotokImage"), Control<PictureControl>(Form3, "glinImage"),
+            Control<PictureControl>(Form3, "penalImage"), Control<TextLabel>(Form3, "Label7")};
         for (size_t i = 1; i < std::size(order); ++i)
             QVERIFY(kids.indexOf(order[i - 1]) < kids.indexOf(order[i]));
         // The ruler lies over the sheet; the box over the calculator; the chute over the ball.
-        const QImage glin = Control<PictureControl>(Form3, "glinImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage glin =
+            Control<PictureControl>(Form3, "glinImage")->picture().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.pixel(400, 530), glin.pixel(400 - 128, 10));
-        const QImage penal = Control<PictureControl>(Form3, "penalImage")->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage lotok = Control<PictureControl>(Form3, "lotokImage")->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage shar = Control<PictureControl>(Form3, "sharImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage penal =
+            Control<PictureControl>(Form3, "penalImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage lotok =
+            Control<PictureControl>(Form3, "lotokImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage shar =
+            Control<PictureControl>(Form3, "sharImage")->picture().convertToFormat(QImage::Format_RGB32);
         int boxOverCalc = 0, chuteOverBall = 0, ballShows = 0;
         for (int y = 480; y < 523; ++y)
             for (int x = 560; x < 666; ++x)
@@ -374,7 +393,8 @@ private slots:
     void theBallIsTheTitleBallWithoutItsMargin()
     {
         const QImage title = Control<PictureControl>(Form1, "shImage")->picture().convertToFormat(QImage::Format_RGB32);
-        const QImage shar = Control<PictureControl>(Form3, "sharImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage shar =
+            Control<PictureControl>(Form3, "sharImage")->picture().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shar, title.copy(1, 1, 33, 33));
     }
 
@@ -382,7 +402,8 @@ private slots:
     {
         // Horizontal: a tick every 2 pixels from column 3 hanging from the top edge, longer every half
         // centimetre, longest every centimetre (20 pixels).
-        const QImage glin = Control<PictureControl>(Form3, "glinImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage glin =
+            Control<PictureControl>(Form3, "glinImage")->picture().convertToFormat(QImage::Format_RGB32);
         const QRgb tick = glin.pixel(3, 0);
         QVERIFY(qGray(tick) < 80);
         auto down = [&](int col) {
@@ -401,7 +422,8 @@ private slots:
         }
         QVERIFY(down(3) > down(13) && down(13) > down(5));
         // Vertical: ticks along the right edge every 2 rows up from the bottom row.
-        const QImage vlin = Control<PictureControl>(Form3, "vlinImage")->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage vlin =
+            Control<PictureControl>(Form3, "vlinImage")->picture().convertToFormat(QImage::Format_RGB32);
         auto left = [&](int row) {
             int n = 0;
             while (n < vlin.width() && vlin.pixel(29 - n, row) == tick)
@@ -451,7 +473,10 @@ private slots:
         for (int i = 0; i < lines.size(); ++i)
             texts.push_back({220, 170 + 20 * i, 16, clr::yellow, lines.at(i)});
         const QImage expected = Expected(true, texts);
-        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(oforForm, "Image1")->geometry(), Control<PictureControl>(oforForm, "Image2")->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected,
+                             {Control<PictureControl>(oforForm, "Image1")->geometry(),
+                              Control<PictureControl>(oforForm, "Image2")->geometry()}),
+                 0);
         auto lineBand = [](int i) { return QRect(220, 170 + 20 * i, 450, 20); };
         // Line 2 is an empty gap (below the descenders of line 1); the six items under "-Ход работы" are
         // indented by their blanks.
@@ -485,7 +510,10 @@ private slots:
             texts.push_back({220, 30 + 35 * i, 20, clr::yellow, lines.at(i)});
         const QImage shot = Shot(voprForm);
         const QImage expected = Expected(false, texts, true);
-        QCOMPARE(Differences(shot, expected, {Control<PictureControl>(voprForm, "Image1")->geometry(), Control<PictureControl>(voprForm, "Image2")->geometry()}), 0);
+        QCOMPARE(Differences(shot, expected,
+                             {Control<PictureControl>(voprForm, "Image1")->geometry(),
+                              Control<PictureControl>(voprForm, "Image2")->geometry()}),
+                 0);
         // Navy, not the background picture; the yellow border; the silhouette at its place.
         QCOMPARE(shot.pixelColor(400, 500), clr::navy);
         QCOMPARE(shot.pixelColor(5, 5), clr::navy);

@@ -210,12 +210,12 @@ private slots:
         QList<int> lifts;
         for (int x = -55; x <= 60; x += 5)
             lifts << BounceLift(x);
-        QCOMPARE(lifts, (QList<int>{9, 18, 26, 33, 39, 45, 49, 53, 56, 58, 60, 60, 60, 58, 56, 53, 49, 45, 39, 33,
-                                    26, 18, 9, -1}));
+        QCOMPARE(lifts, (QList<int>{9,  18, 26, 33, 39, 45, 49, 53, 56, 58, 60, 60,
+                                    60, 58, 56, 53, 49, 45, 39, 33, 26, 18, 9,  -1}));
         const std::vector<Frame> f = BounceFrames(19);
         QCOMPARE(int(f.size()), 24);
         QCOMPARE(f.front(), (Frame{626 + 5, 467 - 9}));
-        QCOMPARE(f[11], (Frame{626 + 60, 407})); // the top of the bounce
+        QCOMPARE(f[11], (Frame{626 + 60, 407}));        // the top of the bounce
         QCOMPARE(f.back(), (Frame{670 + 4 * 19, 468})); // in the box
         QCOMPARE(BounceFrames(0).back(), (Frame{670, 468}));
     }

@@ -12,10 +12,10 @@
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
@@ -39,9 +39,9 @@ namespace {
 QString Created()
 {
     const std::pair<const char *, bool> all[] = {
-        {"Form1", Form1.created()},       {"Form2", Form2.created()},       {"Form3", Form3.created()},
-        {"Form4", Form4.created()},       {"errForm", errForm.created()},   {"stolForm", stolForm.created()},
-        {"calcForm", calcForm.created()}, {"skorForm", skorForm.created()}, {"grafForm", grafForm.created()},
+        {"Form1", Form1.created()},       {"Form2", Form2.created()},         {"Form3", Form3.created()},
+        {"Form4", Form4.created()},       {"errForm", errForm.created()},     {"stolForm", stolForm.created()},
+        {"calcForm", calcForm.created()}, {"skorForm", skorForm.created()},   {"grafForm", grafForm.created()},
         {"voprForm", voprForm.created()}, {"finalForm", finalForm.created()}, {"oforForm", oforForm.created()}};
     QStringList names;
     for (const auto &[name, exists] : all)
@@ -64,8 +64,10 @@ int Walk(bool eager, const QString &dir)
     int shot = 0;
     auto save = [&](ScreenForm *screen, const char *name) {
         QCoreApplication::processEvents();
-        screen->grab().save(QStringLiteral("%1/%2-%3.png").arg(dir).arg(++shot, 2, 10, QLatin1Char('0')).arg(
-            QString::fromLatin1(name)));
+        screen->grab().save(QStringLiteral("%1/%2-%3.png")
+                                .arg(dir)
+                                .arg(++shot, 2, 10, QLatin1Char('0'))
+                                .arg(QString::fromLatin1(name)));
     };
     Form1->ShowScreen();
     Control<FormTimer>(Form1, "Timer1")->stop(); // the strip is the title's own affair here
@@ -84,13 +86,16 @@ int Walk(bool eager, const QString &dir)
     DragChuteTo(84);
     Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
     save(stolForm, "bench-set");
-    state.append(QStringLiteral("chute %1, height %2").arg(stolForm->chuteTop()).arg(Control<TextLabel>(stolForm, "Label2")->text()));
+    state.append(QStringLiteral("chute %1, height %2")
+                     .arg(stolForm->chuteTop())
+                     .arg(Control<TextLabel>(stolForm, "Label2")->text()));
     Click(Control<PictureControl>(stolForm, "Image1"));
     save(Form4, "plan-after-stage-1");
     state.append(QStringLiteral("stages %1, ledger %2").arg(labState.etapCount).arg(resultsLedger.lines().join(u'|')));
     // The results screen, reached at the same moment of the stepped clock in both runs.
     Form4->CloseScreen();
-    Control<FormTimer>(Form1, "Timer1")->stop(); // the title beneath is active again; its strip would never end without real time
+    Control<FormTimer>(Form1, "Timer1")
+        ->stop(); // the title beneath is active again; its strip would never end without real time
     FormTimer::AdvanceClock(2000 - int(FormTimer::ClockMs() % 2000) + 37 * 80);
     finalForm->ShowScreen();
     save(finalForm, "results");

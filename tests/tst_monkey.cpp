@@ -9,10 +9,10 @@
 #include "screens/bench/stolUnit.h"
 #include "screens/calcscreens/grafUnit.h"
 #include "screens/calcscreens/skorUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
@@ -30,8 +30,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QSet>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 #include <set>
@@ -93,8 +93,7 @@ QWidget *TopWindow()
 
 // Sends a mouse event to the control under `pos` (window coordinates), or to `grabber` when given: a
 // pressed control receives the moves and the release wherever the pointer goes. Returns the receiver.
-QWidget *SendMouse(QWidget *window, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
-                   QWidget *grabber = nullptr)
+QWidget *SendMouse(QWidget *window, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons, QWidget *grabber = nullptr)
 {
     QWidget *target = grabber ? grabber : window->childAt(pos);
     if (!target)
@@ -159,9 +158,8 @@ private slots:
         const quint32 seed = qEnvironmentVariableIsSet("LAB2_MONKEY_SEED")
                                  ? quint32(qEnvironmentVariableIntValue("LAB2_MONKEY_SEED"))
                                  : 20261220u;
-        const long events = qEnvironmentVariableIsSet("LAB2_MONKEY_EVENTS")
-                                ? qEnvironmentVariableIntValue("LAB2_MONKEY_EVENTS")
-                                : 8000;
+        const long events =
+            qEnvironmentVariableIsSet("LAB2_MONKEY_EVENTS") ? qEnvironmentVariableIntValue("LAB2_MONKEY_EVENTS") : 8000;
         // A session ends by itself (Esc, "выход", the corner square) or after this many events.
         constexpr long kSessionEvents = 150;
         QRandomGenerator rng(seed);
@@ -214,7 +212,7 @@ private slots:
                 if (!target || target->window() != window)
                     target = window;
                 const bool escape = rng.bounded(40) == 0;
-                const Qt::Key key = escape ? Qt::Key_Escape
+                const Qt::Key key = escape      ? Qt::Key_Escape
                                     : c == '\b' ? Qt::Key_Backspace
                                     : c == '\t' ? Qt::Key_Tab
                                     : c == '\r' ? Qt::Key_Return

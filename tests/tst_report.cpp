@@ -21,8 +21,8 @@ QStringList Ledger(const QStringList &answers)
 {
     QStringList lines;
     for (int i = 0; i < kCompleteRunQuantities; ++i)
-        lines << QStringLiteral(u"величина %1,м").arg(i) << QStringLiteral("0,%1").arg(100 + i) << QStringLiteral("0,010")
-              << answers.value(i);
+        lines << QStringLiteral(u"величина %1,м").arg(i) << QStringLiteral("0,%1").arg(100 + i)
+              << QStringLiteral("0,010") << answers.value(i);
     return lines;
 }
 
@@ -93,16 +93,35 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("mark");
-        QTest::newRow("exact") << "0,200" << "0,020" << "0,2" << QStringLiteral(u"да");
-        QTest::newRow("upper edge") << "0,200" << "0,020" << "0,22" << QStringLiteral(u"да");
-        QTest::newRow("lower edge") << "0,196" << "0,020" << "0,176" << QStringLiteral(u"да");
-        QTest::newRow("just above") << "0,200" << "0,020" << "0,2201" << QStringLiteral(u"нет");
-        QTest::newRow("far below") << "1,025" << "0,103" << "0,5" << QStringLiteral(u"нет");
-        QTest::newRow("zero band, zero answer") << "0,000" << "0,000" << "0" << QStringLiteral(u"да");
-        QTest::newRow("zero band, off") << "0,000" << "0,000" << "0,001" << QStringLiteral(u"нет");
-        QTest::newRow("no answer") << "0,196" << "0,001" << "" << QStringLiteral(u"—");
-        QTest::newRow("pasted text") << "0,196" << "0,001" << QStringLiteral(u"около 0,2") << QStringLiteral(u"—");
-        QTest::newRow("point instead of comma") << "0,196" << "0,001" << "0.196" << QStringLiteral(u"—");
+        QTest::newRow("exact") << "0,200"
+                               << "0,020"
+                               << "0,2" << QStringLiteral(u"да");
+        QTest::newRow("upper edge") << "0,200"
+                                    << "0,020"
+                                    << "0,22" << QStringLiteral(u"да");
+        QTest::newRow("lower edge") << "0,196"
+                                    << "0,020"
+                                    << "0,176" << QStringLiteral(u"да");
+        QTest::newRow("just above") << "0,200"
+                                    << "0,020"
+                                    << "0,2201" << QStringLiteral(u"нет");
+        QTest::newRow("far below") << "1,025"
+                                   << "0,103"
+                                   << "0,5" << QStringLiteral(u"нет");
+        QTest::newRow("zero band, zero answer") << "0,000"
+                                                << "0,000"
+                                                << "0" << QStringLiteral(u"да");
+        QTest::newRow("zero band, off") << "0,000"
+                                        << "0,000"
+                                        << "0,001" << QStringLiteral(u"нет");
+        QTest::newRow("no answer") << "0,196"
+                                   << "0,001"
+                                   << "" << QStringLiteral(u"—");
+        QTest::newRow("pasted text") << "0,196"
+                                     << "0,001" << QStringLiteral(u"около 0,2") << QStringLiteral(u"—");
+        QTest::newRow("point instead of comma") << "0,196"
+                                                << "0,001"
+                                                << "0.196" << QStringLiteral(u"—");
     }
     void marks()
     {
@@ -126,8 +145,7 @@ private slots:
         QCOMPARE(r.rows.at(0).mark, BandMark::NotANumber);
         QCOMPARE(r.rows.at(1).mark, BandMark::Within);
         QCOMPARE(r.answeredCount(), 11);
-        QCOMPARE(r.pupilPoints(kComma),
-                 QVector<QPointF>({{0, 0}, {0.05, 0.012}, {0.15, 0.11}, {0.2, 0.196}}));
+        QCOMPARE(r.pupilPoints(kComma), QVector<QPointF>({{0, 0}, {0.05, 0.012}, {0.15, 0.11}, {0.2, 0.196}}));
         // A ledger cut short reads its missing lines as empty.
         const QVector<ResultRow> cut = RowsFromLedger({"a", "0,1", "0,01", "0,1", "b", "0,2"}, kComma);
         QCOMPARE(cut.size(), 2);
@@ -138,14 +156,19 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("login") << "ivanov" << "ivanov";
+        QTest::newRow("login") << "ivanov"
+                               << "ivanov";
         QTest::newRow("Cyrillic") << QStringLiteral(u"Иванов Иван") << "Ivanov-Ivan";
         QTest::newRow("hard letters") << QStringLiteral(u"щука, ёж, Юля") << "shchuka-ezh-Yulya";
-        QTest::newRow("host name") << "pc12.school.local" << "pc12-school-local";
-        QTest::newRow("path") << "../../etc/passwd" << "etc-passwd";
-        QTest::newRow("option-like") << "-rf" << "rf";
+        QTest::newRow("host name") << "pc12.school.local"
+                                   << "pc12-school-local";
+        QTest::newRow("path") << "../../etc/passwd"
+                              << "etc-passwd";
+        QTest::newRow("option-like") << "-rf"
+                                     << "rf";
         QTest::newRow("nothing usable") << QStringLiteral(u"€€") << "x";
-        QTest::newRow("empty") << "" << "x";
+        QTest::newRow("empty") << ""
+                               << "x";
         QTest::newRow("long") << QString(100, u'a') << QString(32, u'a');
         QTest::newRow("cut at a dash") << QString(31, u'a') + " b" << QString(31, u'a');
     }
@@ -203,14 +226,22 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("written");
-        QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
-        QTest::newRow("plus") << "+1+2" << "'+1+2";
-        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
-        QTest::newRow("minus word") << "-x" << "'-x";
-        QTest::newRow("apostrophe") << "'=1" << "''=1";
-        QTest::newRow("negative number") << "-0,5" << "-0,5";
-        QTest::newRow("signed number") << "+12" << "+12";
-        QTest::newRow("plain") << "0,21" << "0,21";
+        QTest::newRow("formula") << "=HYPERLINK(\"x\")"
+                                 << "\"'=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("plus") << "+1+2"
+                              << "'+1+2";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("minus word") << "-x"
+                                    << "'-x";
+        QTest::newRow("apostrophe") << "'=1"
+                                    << "''=1";
+        QTest::newRow("negative number") << "-0,5"
+                                         << "-0,5";
+        QTest::newRow("signed number") << "+12"
+                                       << "+12";
+        QTest::newRow("plain") << "0,21"
+                               << "0,21";
     }
 
     // A pupil's text that a spreadsheet would run as a formula is written as text, and read back as typed.
@@ -239,7 +270,8 @@ private slots:
         QTest::newRow("foreign") << Utf8Bom("name;score\r\nivanov;5\r\n") << QStringLiteral(u"другая строка заголовка");
         QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12) << QStringLiteral(u"UTF-8");
         QTest::newRow("cut short") << Utf8Bom(lines.mid(0, 6).join("\r\n")) << QStringLiteral(u"величин: 5");
-        QTest::newRow("cut in a quote") << Utf8Bom(goodText.left(goodText.lastIndexOf(';') + 1) + "\"0,1") << QStringLiteral(u"кавычек");
+        QTest::newRow("cut in a quote") << Utf8Bom(goodText.left(goodText.lastIndexOf(';') + 1) + "\"0,1")
+                                        << QStringLiteral(u"кавычек");
         QStringList fewer = lines;
         fewer[3] = fewer[3].section(';', 0, 7);
         QTest::newRow("a field missing") << Utf8Bom(fewer.join("\r\n")) << QStringLiteral(u"в строке 4 полей 8");
@@ -248,7 +280,8 @@ private slots:
         QTest::newRow("bad mark") << Utf8Bom(mark.join("\r\n")) << QStringLiteral(u"неверная отметка");
         QStringList other = lines;
         other[5].replace("pc12", "pc13");
-        QTest::newRow("two runs mixed") << Utf8Bom(other.join("\r\n")) << QStringLiteral(u"строка 6 относится к другому запуску");
+        QTest::newRow("two runs mixed") << Utf8Bom(other.join("\r\n"))
+                                        << QStringLiteral(u"строка 6 относится к другому запуску");
         QStringList time = lines;
         for (int i = 1; i < time.size(); ++i)
             time[i].replace("2026-12-20 10:42:07", "20.12.2026");
@@ -287,7 +320,8 @@ private slots:
         QCOMPARE(rows.size(), 3);
         const QStringList header = rows.at(0);
         QCOMPARE(header.size(), 4 + 2 * kCompleteRunQuantities + 1);
-        QCOMPARE(header.mid(0, 4), QStringList({QStringLiteral(u"время"), QStringLiteral(u"компьютер"), QStringLiteral(u"пользователь"), QStringLiteral(u"учетная запись")}));
+        QCOMPARE(header.mid(0, 4), QStringList({QStringLiteral(u"время"), QStringLiteral(u"компьютер"),
+                                                QStringLiteral(u"пользователь"), QStringLiteral(u"учетная запись")}));
         QCOMPARE(header.at(4), QStringLiteral(u"величина 0,м"));
         QCOMPARE(header.at(5), QStringLiteral(u"величина 0,м: в пределах"));
         QCOMPARE(rows.at(1).mid(0, 2), QStringList({"2026-12-20 10:42:07", "pc12"}));
@@ -305,14 +339,20 @@ private slots:
         QTest::addColumn<QString>("folder");     // the reports folder, or the error's words
         QTest::addColumn<QString>("classTable"); // the class-table folder, if any
         QTest::addColumn<bool>("ok");
-        QTest::newRow("settings only") << QStringList() << "/srv/user" << "" << true;
-        QTest::newRow("results dir wins") << QStringList{"--results-dir", "/tmp/r"} << "/tmp/r" << "" << true;
-        QTest::newRow("with equals") << QStringList{"--results-dir=/tmp/r"} << "/tmp/r" << "" << true;
-        QTest::newRow("class table") << QStringList{"--class-table", "/tmp/c"} << "/srv/user" << "/tmp/c" << true;
-        QTest::newRow("unknown") << QStringList{"--result-dir", "/tmp"} << QStringLiteral(u"Неизвестный параметр «--result-dir»") << ""
-                                 << false;
-        QTest::newRow("no value") << QStringList{"--results-dir"} << QStringLiteral(u"После «--results-dir» нужна папка") << "" << false;
-        QTest::newRow("stray") << QStringList{"file.txt"} << QStringLiteral(u"Лишний аргумент «file.txt»") << "" << false;
+        QTest::newRow("settings only") << QStringList() << "/srv/user"
+                                       << "" << true;
+        QTest::newRow("results dir wins") << QStringList{"--results-dir", "/tmp/r"} << "/tmp/r"
+                                          << "" << true;
+        QTest::newRow("with equals") << QStringList{"--results-dir=/tmp/r"} << "/tmp/r"
+                                     << "" << true;
+        QTest::newRow("class table") << QStringList{"--class-table", "/tmp/c"} << "/srv/user"
+                                     << "/tmp/c" << true;
+        QTest::newRow("unknown") << QStringList{"--result-dir", "/tmp"}
+                                 << QStringLiteral(u"Неизвестный параметр «--result-dir»") << "" << false;
+        QTest::newRow("no value") << QStringList{"--results-dir"}
+                                  << QStringLiteral(u"После «--results-dir» нужна папка") << "" << false;
+        QTest::newRow("stray") << QStringList{"file.txt"} << QStringLiteral(u"Лишний аргумент «file.txt»") << ""
+                               << false;
     }
     void options()
     {

@@ -2,13 +2,13 @@
 // Writing the teacher's reports: a complete run's PDF and CSV in the folder, a new pair for every run,
 // every fault (missing, not writable, full, vanishing, too slow) told once with nothing left behind,
 // the results screen's hook, and the class-table command with its damaged files.
+#include "app/classtablecommand.h"
 #include "app/reports.h"
-#include "screens/finale/finalUnit.h"
+#include "app/reportwriter.h"
 #include "core/labstate.h"
 #include "core/ledger.h"
-#include "app/classtablecommand.h"
 #include "core/runcsv.h"
-#include "app/reportwriter.h"
+#include "screens/finale/finalUnit.h"
 #include "support/labtest.h"
 
 #include <QProcess>
@@ -104,7 +104,8 @@ private slots:
         const QString stem = dir.filePath("2026-12-20_10-42-07_pc12_ivanov");
         QCOMPARE(saved.at(0).at(0).toString(), stem + ".pdf");
         QCOMPARE(saved.at(0).at(1).toString(), stem + ".csv");
-        QCOMPARE(Entries(dir.path()), QStringList({"2026-12-20_10-42-07_pc12_ivanov.csv", "2026-12-20_10-42-07_pc12_ivanov.pdf"}));
+        QCOMPARE(Entries(dir.path()),
+                 QStringList({"2026-12-20_10-42-07_pc12_ivanov.csv", "2026-12-20_10-42-07_pc12_ivanov.pdf"}));
         const QByteArray pdf = Read(stem + ".pdf");
         QVERIFY(pdf.startsWith("%PDF-"));
         QVERIFY(pdf.trimmed().endsWith("%%EOF"));
@@ -146,12 +147,12 @@ private slots:
                                       << QStringLiteral(u"нет права записи в папку отчетов");
         QTest::newRow("read-only share") << true << int(SaveStep::OpenTemporary) << EROFS
                                          << QStringLiteral(u"нет права записи в папку отчетов");
-        QTest::newRow("disk full mid-write") << true << int(SaveStep::Write) << ENOSPC
-                                             << QStringLiteral(u"на диске нет места");
+        QTest::newRow("disk full mid-write")
+            << true << int(SaveStep::Write) << ENOSPC << QStringLiteral(u"на диске нет места");
         QTest::newRow("quota at close") << true << int(SaveStep::Close) << EDQUOT
                                         << QStringLiteral(u"на диске нет места");
-        QTest::newRow("share gone at rename") << true << int(SaveStep::Rename) << EIO
-                                              << QStringLiteral(u"папка отчетов недоступна");
+        QTest::newRow("share gone at rename")
+            << true << int(SaveStep::Rename) << EIO << QStringLiteral(u"папка отчетов недоступна");
     }
     void faults()
     {
@@ -175,8 +176,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(saved.count(), 0);
         QCOMPARE(failed.count(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(),
-                 QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason));
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason));
         if (folderExists)
             QCOMPARE(Entries(folder), QStringList());
     }
@@ -362,7 +362,8 @@ private slots:
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
         QCOMPARE(RunClassTableCommand(dir.path(), out, err, kComma), 0);
-        QVERIFY2(errText.contains(QStringLiteral(u"Пропущен файл «marks.csv»: это не файл результатов")), qPrintable(errText));
+        QVERIFY2(errText.contains(QStringLiteral(u"Пропущен файл «marks.csv»: это не файл результатов")),
+                 qPrintable(errText));
         QVERIFY2(errText.contains(QStringLiteral(u"Пропущен файл «cut.csv»:")), qPrintable(errText));
         QCOMPARE(errText.count('\n'), 2);
         const QStringList printed = outText.split('\n', Qt::SkipEmptyParts);
@@ -420,15 +421,17 @@ private slots:
         QTest::addColumn<QString>("stdoutText");
         const QString table = "@/" + ClassTableFilePrefix();
         QTest::newRow("class table, no display") << QStringList{"--class-table", "@"} << 0 << "" << table;
-        QTest::newRow("Qt's own option too") << QStringList{"-platform", "offscreen", "--class-table=@"} << 0 << ""
-                                             << table;
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "" << "--results-dir";
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QStringLiteral(u"Неизвестный параметр «--bogus»")
-                                        << "";
+        QTest::newRow("Qt's own option too")
+            << QStringList{"-platform", "offscreen", "--class-table=@"} << 0 << "" << table;
+        QTest::newRow("help") << QStringList{"--help"} << 0 << ""
+                              << "--results-dir";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2
+                                        << QStringLiteral(u"Неизвестный параметр «--bogus»") << "";
         QTest::newRow("missing folder") << QStringList{"--class-table", "@/none"} << 1 << QStringLiteral(u"не найдена")
                                         << "";
-        QTest::newRow("no display, no class table") << QStringList{"--results-dir", "@"} << 2
-                                                    << "needs a graphical session" << "";
+        QTest::newRow("no display, no class table")
+            << QStringList{"--results-dir", "@"} << 2 << "needs a graphical session"
+            << "";
     }
     void programCommandLine()
     {

@@ -6,10 +6,10 @@
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
@@ -38,7 +38,7 @@ private slots:
     // empty; every window carries the program's icon.
     void windowNamesAndIcon()
     {
-        const QList<QWidget *> named = {Form1, Form2, Form3, Form4, errForm, stolForm,
+        const QList<QWidget *> named = {Form1,    Form2,    Form3,    Form4,     errForm, stolForm,
                                         skorForm, grafForm, voprForm, finalForm, oforForm};
         for (QWidget *w : named)
             QCOMPARE(w->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
@@ -158,7 +158,8 @@ private slots:
                 s->ShowScreen();
                 QVERIFY(QTest::qWaitForWindowExposed(s));
                 QCoreApplication::processEvents();
-                const QImage shown = s->screen()->grabWindow(s->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage shown =
+                    s->screen()->grabWindow(s->winId()).toImage().convertToFormat(QImage::Format_RGB32);
                 QCOMPARE(shown.size(), QSize(screenWidth, screenHeight));
                 QVERIFY(shown == s->grab().toImage().convertToFormat(QImage::Format_RGB32));
                 s->CloseScreen();

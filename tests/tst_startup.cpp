@@ -21,13 +21,16 @@ private slots:
         QTest::addColumn<QByteArray>("platform");
         QTest::addColumn<bool>("userChose");
         const QStringList none{QStringLiteral("lab2")};
-        QTest::newRow("X11 session") << none << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray("xcb") << false;
-        QTest::newRow("Wayland session with XWayland")
-            << none << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("xcb;wayland") << false;
-        QTest::newRow("Wayland only") << none << QByteArray() << QByteArray() << QByteArray("wayland-0") << QByteArray() << false;
+        QTest::newRow("X11 session") << none << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray("xcb")
+                                     << false;
+        QTest::newRow("Wayland session with XWayland") << none << QByteArray() << QByteArray(":0")
+                                                       << QByteArray("wayland-0") << QByteArray("xcb;wayland") << false;
+        QTest::newRow("Wayland only") << none << QByteArray() << QByteArray() << QByteArray("wayland-0") << QByteArray()
+                                      << false;
         QTest::newRow("QT_QPA_PLATFORM chosen")
             << none << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray() << true;
-        QTest::newRow("offscreen chosen") << none << QByteArray("offscreen") << QByteArray(":0") << QByteArray() << QByteArray() << true;
+        QTest::newRow("offscreen chosen")
+            << none << QByteArray("offscreen") << QByteArray(":0") << QByteArray() << QByteArray() << true;
         QTest::newRow("-platform chosen")
             << QStringList{QStringLiteral("lab2"), QStringLiteral("-platform"), QStringLiteral("wayland")}
             << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QByteArray() << true;
@@ -37,7 +40,8 @@ private slots:
         QTest::newRow("blank QT_QPA_PLATFORM is no choice")
             << none << QByteArray(" ") << QByteArray(":1") << QByteArray() << QByteArray("xcb") << false;
         QTest::newRow("program called -platform is no choice")
-            << QStringList{QStringLiteral("-platform")} << QByteArray() << QByteArray(":1") << QByteArray() << QByteArray("xcb") << false;
+            << QStringList{QStringLiteral("-platform")} << QByteArray() << QByteArray(":1") << QByteArray()
+            << QByteArray("xcb") << false;
     }
     void platform()
     {
@@ -78,7 +82,8 @@ private slots:
         QTest::newRow("other options stay")
             << QStringList{p, "--results-dir", "/x", "--scale", "3", "-platform", "xcb"}
             << QStringList{p, "--results-dir", "/x", "-platform", "xcb"} << 0 << 3.0 << false;
-        QTest::newRow("last one counts") << QStringList{p, "--scale", "2", "--scale", "fit"} << only << 1 << 1.0 << false;
+        QTest::newRow("last one counts") << QStringList{p, "--scale", "2", "--scale", "fit"} << only << 1 << 1.0
+                                         << false;
         QTest::newRow("missing value") << QStringList{p, "--scale"} << only << -1 << 1.0 << true;
         QTest::newRow("word") << QStringList{p, "--scale", "big"} << only << -1 << 1.0 << true;
         QTest::newRow("zero") << QStringList{p, "--scale", "0"} << only << -1 << 1.0 << true;
@@ -116,12 +121,15 @@ private slots:
         QTest::addColumn<bool>("warning");
         QTest::newRow("no files") << QString() << QString() << 0.0 << false;
         QTest::newRow("the computer's") << "[Display]\nScale=2\n" << QString() << 2.0 << false;
-        QTest::newRow("the user's wins") << "[Display]\nScale=2\n" << "[Display]\nScale=fit\n" << -1.0 << false;
+        QTest::newRow("the user's wins") << "[Display]\nScale=2\n"
+                                         << "[Display]\nScale=fit\n"
+                                         << -1.0 << false;
         QTest::newRow("decimal comma") << QString() << "[Display]\nScale=1,5\n" << 1.5 << false;
         QTest::newRow("other keys only") << "[Reports]\nFolder=/srv\n" << QString() << 0.0 << false;
         QTest::newRow("bad value ignored") << QString() << "[Display]\nScale=huge\n" << 0.0 << true;
-        QTest::newRow("bad user value leaves the computer's")
-            << "[Display]\nScale=3\n" << "[Display]\nScale=0\n" << 3.0 << true;
+        QTest::newRow("bad user value leaves the computer's") << "[Display]\nScale=3\n"
+                                                              << "[Display]\nScale=0\n"
+                                                              << 3.0 << true;
     }
     void scaleSettings()
     {

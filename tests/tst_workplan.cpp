@@ -6,8 +6,8 @@
 #include "screens/bench/stolUnit.h"
 #include "screens/calcscreens/grafUnit.h"
 #include "screens/calcscreens/skorUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
@@ -133,8 +133,9 @@ private slots:
             QStringLiteral(u"- Построить траекторию движения;"),
             QStringLiteral(u"- Ответить на контрольные вопросы;"),
         };
-        const TextLabel *rows[] = {Control<TextLabel>(Form4, "Label1"), Control<TextLabel>(Form4, "Label2"), Control<TextLabel>(Form4, "Label3"),
-                                   Control<TextLabel>(Form4, "Label4"), Control<TextLabel>(Form4, "Label5"), Control<TextLabel>(Form4, "Label6")};
+        const TextLabel *rows[] = {Control<TextLabel>(Form4, "Label1"), Control<TextLabel>(Form4, "Label2"),
+                                   Control<TextLabel>(Form4, "Label3"), Control<TextLabel>(Form4, "Label4"),
+                                   Control<TextLabel>(Form4, "Label5"), Control<TextLabel>(Form4, "Label6")};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(rows[i]->text(), texts.at(i));
             QCOMPARE(rows[i]->pos(), QPoint(plan_layout::kRowLeft, plan_layout::kRowTop + plan_layout::kRowStep * i));
@@ -182,10 +183,10 @@ private slots:
             const QRect frame = plan_layout::LinkFrame(row);
             const int top = frame.top(), bottom = frame.bottom(), left = frame.left(), right = frame.right();
             const int mid = (top + bottom) / 2, x = left + 50;
-            QCOMPARE(shot.pixelColor(x, top), clr::yellow);    // top edge
-            QCOMPARE(shot.pixelColor(x, bottom), clr::yellow); // bottom edge, right/bottom exclusive
-            QCOMPARE(shot.pixelColor(left, mid), clr::yellow);    // left edge
-            QCOMPARE(shot.pixelColor(right, mid), clr::yellow);    // right edge
+            QCOMPARE(shot.pixelColor(x, top), clr::yellow);     // top edge
+            QCOMPARE(shot.pixelColor(x, bottom), clr::yellow);  // bottom edge, right/bottom exclusive
+            QCOMPARE(shot.pixelColor(left, mid), clr::yellow);  // left edge
+            QCOMPARE(shot.pixelColor(right, mid), clr::yellow); // right edge
             QVERIFY(shot.pixelColor(x, bottom + 1) != clr::yellow);
             QVERIFY(shot.pixelColor(right + 1, mid) != clr::yellow);
             QVERIFY(shot.pixelColor(left, top) != clr::yellow); // the corner is rounded off
@@ -196,7 +197,9 @@ private slots:
         // The link of stage 2 sits in the frame of row 2, level with the second line of its item.
         const QRect frame2 = plan_layout::LinkFrame(2);
         QVERIFY(frame2.contains(StageLink(2)->geometry()));
-        QVERIFY(Control<TextLabel>(Form4, "Label3")->geometry().contains(QPoint(96, StageLink(2)->geometry().center().y())));
+        QVERIFY(Control<TextLabel>(Form4, "Label3")
+                    ->geometry()
+                    .contains(QPoint(96, StageLink(2)->geometry().center().y())));
         // The frame around "начать сначала".
         const QRect start = plan_layout::kStartFrame;
         QCOMPARE(shot.pixelColor(390, start.top()), clr::yellow);

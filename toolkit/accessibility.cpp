@@ -79,10 +79,7 @@ public:
 
 private:
     bool isSlider() const { return picture() && picture()->role() == PictureControl::Role::Slider; }
-    bool isPressable() const
-    {
-        return link() ? link()->isLink() : picture()->role() == PictureControl::Role::Button;
-    }
+    bool isPressable() const { return link() ? link()->isLink() : picture()->role() == PictureControl::Role::Button; }
 };
 
 class PaintedTextAccessible : public QAccessibleWidget

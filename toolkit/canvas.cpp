@@ -118,8 +118,8 @@ void Canvas::roundRect(int left, int top, int right, int bottom, int ellipseW, i
         p_->fillRect(QRect(left + 2, b, r - left - 3, 1), color);
         p_->fillRect(QRect(left, top + 2, 1, b - top - 3), color);
         p_->fillRect(QRect(r, top + 2, 1, b - top - 3), color);
-        for (const QPoint corner : {QPoint(left + 1, top + 1), QPoint(r - 1, top + 1), QPoint(left + 1, b - 1),
-                                    QPoint(r - 1, b - 1)})
+        for (const QPoint corner :
+             {QPoint(left + 1, top + 1), QPoint(r - 1, top + 1), QPoint(left + 1, b - 1), QPoint(r - 1, b - 1)})
             p_->fillRect(QRect(corner, QSize(1, 1)), color);
         return;
     }
@@ -173,8 +173,14 @@ void Canvas::lineTo(int x, int y)
         };
         for (;;) {
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
             if (x0 == to.x() && y0 == to.y())
                 break;
             if (!extend(x0, y0)) {

@@ -30,9 +30,13 @@ public:
     void roundRect(int left, int top, int right, int bottom, int ellipseW, int ellipseH);
     void moveTo(int x, int y);
     void lineTo(int x, int y);
-    void line(int x1, int y1, int x2, int y2) { moveTo(x1, y1); lineTo(x2, y2); }
+    void line(int x1, int y1, int x2, int y2)
+    {
+        moveTo(x1, y1);
+        lineTo(x2, y2);
+    }
 
-    void draw(int x, int y, const QPixmap &picture);               // plain, opaque
+    void draw(int x, int y, const QPixmap &picture); // plain, opaque
     void draw(int x, int y, const QImage &picture);
     void stretchDraw(const QRect &target, const QPixmap &picture); // scaled to the rectangle
     // Draws a picture leaving out the pixels of its transparent colour (the bottom-left pixel's).

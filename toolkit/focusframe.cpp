@@ -101,11 +101,8 @@ bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::Hide:
-            place();
-            break;
-        default:
-            break;
+        case QEvent::Hide: place(); break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

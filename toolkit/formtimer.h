@@ -44,7 +44,7 @@ private:
     bool singleShot_;
     bool steppedActive_ = false;
     bool firstShortened_ = false; // the real timer's interval is the first tick's; restored on firing
-    qint64 due_ = 0;          // stepped clock time of the next tick
-    qint64 armedOrder_ = 0;   // raised by every start; ties of due time fire in start order
-    qint64 firingArming_ = 0; // the arming whose handler runs now, if any
+    qint64 due_ = 0;              // stepped clock time of the next tick
+    qint64 armedOrder_ = 0;       // raised by every start; ties of due time fire in start order
+    qint64 firingArming_ = 0;     // the arming whose handler runs now, if any
 };

@@ -6,8 +6,8 @@
 
 #include <QAccessible>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -184,8 +184,7 @@ void PictureControl::keyPressEvent(QKeyEvent *event)
             event->accept();
             emit keyDown(event->key());
             return;
-        default:
-            break;
+        default: break;
         }
     }
     QPointer<PictureControl> self(this);

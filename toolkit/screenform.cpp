@@ -59,8 +59,7 @@ ScreenForm *TopScreen()
 class OverlayLayer : public QWidget
 {
 public:
-    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates,
-                 const QRect *drawn)
+    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates, const QRect *drawn)
         : QWidget(parent), image_(image), transient_(transient), ownUpdates_(ownUpdates), drawn_(drawn)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -106,8 +105,7 @@ public:
     }
 };
 
-ScreenForm::ScreenForm(const Options &options, QWidget *parent)
-    : QWidget(parent, Qt::Window), options_(options)
+ScreenForm::ScreenForm(const Options &options, QWidget *parent) : QWidget(parent, Qt::Window), options_(options)
 {
     Qt::WindowFlags flags = Qt::Window;
     if (options_.toolWindow)

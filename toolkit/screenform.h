@@ -36,8 +36,8 @@ public:
         bool alwaysOnTop = false;
         bool keyPreview = false;
         bool borderless = true;
-        bool toolWindow = false;  // the calculator: narrow caption, close button only
-        bool centred = true;      // centred on the display when shown, else placed at `position`
+        bool toolWindow = false; // the calculator: narrow caption, close button only
+        bool centred = true;     // centred on the display when shown, else placed at `position`
         QPoint position;
         QString caption;
         QColor focusColor = clr::yellow; // the keyboard's focus frame
@@ -113,6 +113,6 @@ private:
     QImage overlay_;
     QImage transient_;
     QRegion transientOwnUpdates_; // repaints asked for by the transient drawings themselves
-    QRect overlayDrawn_; // what overlayChanged has reported since the layer was last cleared
+    QRect overlayDrawn_;          // what overlayChanged has reported since the layer was last cleared
     QWidget *overlayWidget_ = nullptr;
 };

@@ -11,8 +11,7 @@
 #include <QPainter>
 #include <QPalette>
 
-TextLabel::TextLabel(QWidget *parent, int left, int top, const QString &text, const QFont &font,
-                     const QColor &color)
+TextLabel::TextLabel(QWidget *parent, int left, int top, const QString &text, const QFont &font, const QColor &color)
     : QLabel(parent)
 {
     setFont(font);

@@ -58,7 +58,8 @@ QRgb add(QRgb c, double d)
     return rgb(qRed(c) + d, qGreen(c) + d, qBlue(c) + d);
 }
 
-struct Stop {
+struct Stop
+{
     double t;
     QRgb c;
 };
@@ -360,8 +361,8 @@ QImage verticalRuler()
         p.save();
         p.translate(12.0, centre);
         p.rotate(-90);
-        p.drawText(QRectF(-w / 2.0 - 2, -fm.ascent() / 2.0 - 4, w + 4, fm.height()),
-                   Qt::AlignHCenter | Qt::AlignTop, text);
+        p.drawText(QRectF(-w / 2.0 - 2, -fm.ascent() / 2.0 - 4, w + 4, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+                   text);
         p.restore();
     }
     return img;
@@ -429,13 +430,15 @@ QImage box()
     const QPolygonF opening({ifl, ifr, inr, inl});
     const QPolygonF nearFace({nl, nr, nr + down, nl + down});
     const QPolygonF endFace({fl, nl, nl + down, fl + down});
-    constexpr int kFirstInsideRow = 11; // rows above belong to the far rim only
+    constexpr int kFirstInsideRow = 11;  // rows above belong to the far rim only
     const double innerCornerX = ifr.x(); // vertical inner corner of the far wall and the far end
 
     auto inside = [](const QPolygonF &poly, int x, int y) {
         return poly.containsPoint(QPointF(x + 0.5, y + 0.5), Qt::OddEvenFill);
     };
-    auto edgeRow = [](QPointF a, QPointF b, double x) { return a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()); };
+    auto edgeRow = [](QPointF a, QPointF b, double x) {
+        return a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x());
+    };
     auto edgeColumn = [](QPointF a, QPointF b, double y) {
         return a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
     };

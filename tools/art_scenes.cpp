@@ -21,7 +21,10 @@ namespace {
 constexpr int S = 4; // supersampling factor
 constexpr double Pi = 3.14159265358979323846;
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 double smoothstep(double a, double b, double x)
 {
@@ -29,14 +32,27 @@ double smoothstep(double a, double b, double x)
     return t * t * (3 - 2 * t);
 }
 
-struct Rgb {
+struct Rgb
+{
     double r = 0, g = 0, b = 0;
 };
 
-Rgb rgb(double r, double g, double b) { return {r, g, b}; }
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb mix(Rgb a, Rgb b, double t) { return a * (1 - t) + b * t; }
+Rgb rgb(double r, double g, double b)
+{
+    return {r, g, b};
+}
+Rgb operator+(Rgb a, Rgb b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Rgb operator*(Rgb a, double k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
+Rgb mix(Rgb a, Rgb b, double t)
+{
+    return a * (1 - t) + b * t;
+}
 
 QRgb toQRgb(Rgb c)
 {
@@ -44,11 +60,13 @@ QRgb toQRgb(Rgb c)
     return qRgb(ch(c.r), ch(c.g), ch(c.b));
 }
 
-Rgb fromQRgb(QRgb c) { return {double(qRed(c)), double(qGreen(c)), double(qBlue(c))}; }
+Rgb fromQRgb(QRgb c)
+{
+    return {double(qRed(c)), double(qGreen(c)), double(qBlue(c))};
+}
 
 // Piecewise-linear colour ramp over (position, colour) stops sorted by position.
-template <std::size_t N>
-Rgb ramp(const std::pair<double, Rgb> (&stops)[N], double t)
+template <std::size_t N> Rgb ramp(const std::pair<double, Rgb> (&stops)[N], double t)
 {
     if (t <= stops[0].first)
         return stops[0].second;
@@ -94,8 +112,7 @@ QImage hiCanvas(int w, int h, QColor fill)
 }
 
 // Per-pixel pass over a supersampled image; f gets the position in final-picture pixels and the old colour.
-template <typename F>
-void shade(QImage &img, F f)
+template <typename F> void shade(QImage &img, F f)
 {
     for (int y = 0; y < img.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
@@ -131,9 +148,15 @@ void beginPainter(QPainter &p, QImage &img)
     p.scale(S, S);
 }
 
-QPointF lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
+QPointF lerp(QPointF a, QPointF b, double t)
+{
+    return a + (b - a) * t;
+}
 
-QColor rgba(int r, int g, int b, int a = 255) { return QColor(r, g, b, a); }
+QColor rgba(int r, int g, int b, int a = 255)
+{
+    return QColor(r, g, b, a);
+}
 
 // A soft additive glow.
 void glow(QPainter &p, QPointF c, double radius, QColor col, double strength = 1.0)
@@ -165,7 +188,7 @@ const QPointF SunPos(150, 171);
 Rgb skyColour(double u, double v)
 {
     static const std::pair<double, Rgb> stops[] = {
-        {0.00, rgb(30, 18, 52)},  {0.30, rgb(70, 36, 96)},   {0.58, rgb(138, 62, 118)},
+        {0.00, rgb(30, 18, 52)},   {0.30, rgb(70, 36, 96)},   {0.58, rgb(138, 62, 118)},
         {0.80, rgb(214, 104, 88)}, {0.93, rgb(246, 150, 72)}, {1.00, rgb(255, 196, 116)},
     };
     const double t = v / Horizon;
@@ -195,8 +218,8 @@ Rgb skyColour(double u, double v)
     const Rgb cloud = mix(dark, litCol, std::pow(lit, 1.4) * (0.3 + 0.7 * warm));
     c = mix(c, cloud, density * 0.95);
     // Silver linings close to the sun.
-    c = c + rgb(255, 190, 120) * (smoothstep(0.0, 0.25, density) * (1 - smoothstep(0.25, 0.9, density)) *
-                                  std::exp(-sd / 40.0) * 0.6);
+    c = c + rgb(255, 190, 120) *
+                (smoothstep(0.0, 0.25, density) * (1 - smoothstep(0.25, 0.9, density)) * std::exp(-sd / 40.0) * 0.6);
 
     // The sun itself, low and half veiled.
     const double core = smoothstep(8.5, 6.0, std::hypot(u - SunPos.x(), v - SunPos.y()));
@@ -208,7 +231,10 @@ Rgb seaColour(double u, double v)
 {
     const double d = clamp01((v - Horizon) / (360 - Horizon));
     static const std::pair<double, Rgb> stops[] = {
-        {0.00, rgb(120, 62, 78)}, {0.06, rgb(60, 36, 58)}, {0.30, rgb(22, 22, 38)}, {1.00, rgb(8, 10, 19)},
+        {0.00, rgb(120, 62, 78)},
+        {0.06, rgb(60, 36, 58)},
+        {0.30, rgb(22, 22, 38)},
+        {1.00, rgb(8, 10, 19)},
     };
     Rgb c = ramp(stops, d);
     // Waves shrink with distance: fine and flat near the horizon, coarse near the gun.
@@ -393,7 +419,8 @@ void drawPlane(QPainter &p, QPointF c, double span, double bankDeg)
     p.restore();
 }
 
-struct Barrel {
+struct Barrel
+{
     QPointF bottom, top;
     double wBottom, wTop;
 };
@@ -549,7 +576,8 @@ void drawCartridge(QPainter &p, QPointF tip, double len, double h)
     // Copper-jacketed bullet with an ogive nose.
     QPainterPath b;
     b.moveTo(tip.x() + bulletLen + 0.4, tip.y() - h * 0.42);
-    b.cubicTo(tip.x() + bulletLen * 0.45, tip.y() - h * 0.42, tip.x() + bulletLen * 0.1, tip.y() - h * 0.2, tip.x(), tip.y());
+    b.cubicTo(tip.x() + bulletLen * 0.45, tip.y() - h * 0.42, tip.x() + bulletLen * 0.1, tip.y() - h * 0.2, tip.x(),
+              tip.y());
     b.cubicTo(tip.x() + bulletLen * 0.1, tip.y() + h * 0.2, tip.x() + bulletLen * 0.45, tip.y() + h * 0.42,
               tip.x() + bulletLen + 0.4, tip.y() + h * 0.42);
     b.closeSubpath();
@@ -940,7 +968,7 @@ QImage drawGrafCannon()
 double ridgeRow(double u)
 {
     static const QPointF pts[] = {
-        {-12, 52}, {0, 46}, {8, 44.5}, {18, 48}, {31, 57}, {46, 46}, {63, 33}, {80, 25},  {93, 36},
+        {-12, 52}, {0, 46},   {8, 44.5}, {18, 48},  {31, 57},  {46, 46},  {63, 33},  {80, 25},  {93, 36},
         {107, 52}, {120, 63}, {133, 51}, {143, 41}, {150, 36}, {157, 39}, {166, 46}, {180, 52},
     };
     constexpr int N = int(sizeof pts / sizeof pts[0]);

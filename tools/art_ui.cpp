@@ -24,7 +24,8 @@ constexpr double kPi = 3.14159265358979323846;
 // ---------------------------------------------------------------------------------------------
 // Colour arithmetic in floating point, so gradients and glows can be layered before rounding.
 
-struct Rgb {
+struct Rgb
+{
     double r = 0, g = 0, b = 0;
 };
 
@@ -33,10 +34,19 @@ Rgb mix(Rgb a, Rgb b, double t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb scaled(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb plus(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+Rgb scaled(Rgb a, double k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
+Rgb plus(Rgb a, Rgb b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 double smoothstep(double e0, double e1, double x)
 {
@@ -44,7 +54,10 @@ double smoothstep(double e0, double e1, double x)
     return t * t * (3 - 2 * t);
 }
 
-int channel(double v) { return int(std::lround(std::clamp(v, 0.0, 255.0))); }
+int channel(double v)
+{
+    return int(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 // Rounds a colour; `dither` (about ±0.5) breaks up the steps of shallow gradients.
 QRgb toQRgb(Rgb c, double dither = 0)
@@ -52,7 +65,10 @@ QRgb toQRgb(Rgb c, double dither = 0)
     return qRgb(channel(c.r + dither), channel(c.g + dither), channel(c.b + dither));
 }
 
-Rgb fromQRgb(QRgb c) { return {double(qRed(c)), double(qGreen(c)), double(qBlue(c))}; }
+Rgb fromQRgb(QRgb c)
+{
+    return {double(qRed(c)), double(qGreen(c)), double(qBlue(c))};
+}
 
 // Smooth value noise in about [-0.5, 0.5], for mottling and brushed metal.
 double valueNoise(double x, double y, int seed)
@@ -149,7 +165,9 @@ QImage drawBackground()
                     for (int i = 0; i < 4; ++i)
                         s += sparkle(x + (i + 0.5) / 4, y + (j + 0.5) / 4);
                 s /= 16;
-                const double halo = 0.22 * std::exp(-((x + 0.5 - sx) * (x + 0.5 - sx) + (y + 0.5 - sy) * (y + 0.5 - sy)) / (2 * 8.0 * 8.0));
+                const double halo =
+                    0.22 *
+                    std::exp(-((x + 0.5 - sx) * (x + 0.5 - sx) + (y + 0.5 - sy) * (y + 0.5 - sy)) / (2 * 8.0 * 8.0));
                 c = mix(c, Rgb{70, 95, 235}, halo);
                 const Rgb tint = mix(Rgb{120, 150, 255}, Rgb{248, 248, 255}, smoothstep(0.3, 0.95, s));
                 c = mix(c, tint, std::min(1.0, s * 1.15));
@@ -202,7 +220,8 @@ QImage drawButton(const QString &word)
         const double s = (radius - d) / rim; // 0 at the outer edge, 1 at the plate
         const double bevel = std::sin(kPi * clamp01(s));
         const Rgb bronze{178, 146, 100}, light{230, 228, 226}, inner{70, 60, 52};
-        Rgb side = s < 0.45 ? mix(bronze, light, smoothstep(0.0, 0.45, s)) : mix(light, inner, smoothstep(0.55, 1.0, s));
+        Rgb side =
+            s < 0.45 ? mix(bronze, light, smoothstep(0.0, 0.45, s)) : mix(light, inner, smoothstep(0.55, 1.0, s));
         side = mix(side, bronze, 0.15 * (1 - bevel));
         if (!top)
             side = scaled(side, 0.84);
@@ -228,7 +247,8 @@ QImage drawButton(const QString &word)
                     if (d > radius)
                         continue;
                     ++inside;
-                    sum = plus(sum, d > radius - rim ? rimColour(d, d > 0 ? std::abs(qx) / d : 0, qy < 0) : plateColour(px));
+                    sum = plus(sum,
+                               d > radius - rim ? rimColour(d, d > 0 ? std::abs(qx) / d : 0, qy < 0) : plateColour(px));
                 }
             }
             const double cov = inside / 16.0;
@@ -265,7 +285,7 @@ QImage drawPenNib()
     const double tipX = 47, tipY = 92.5;
     const double axisLen = std::hypot(84.0, -55.0);
     const double ax = 84.0 / axisLen, ay = -55.0 / axisLen; // along the nib
-    const double nx = -ay, ny = ax;                          // across, pointing down-right
+    const double nx = -ay, ny = ax;                         // across, pointing down-right
     const double bodyLen = 92, collarLen = 14;
 
     auto halfWidth = [&](double u) {
@@ -276,7 +296,8 @@ QImage drawPenNib()
     };
 
     // Nib colour at a point, or nothing (alpha 0) outside it.
-    struct Hit {
+    struct Hit
+    {
         double alpha = 0;
         Rgb c;
     };
@@ -421,7 +442,8 @@ QImage drawCalcBody()
             if (y <= 18) {
                 // The title band: dark navy with a faint metallic sheen.
                 const double t = y / 18.0;
-                c = t < 0.45 ? mix(Rgb{38, 44, 112}, Rgb{8, 10, 74}, t / 0.45) : mix(Rgb{8, 10, 74}, Rgb{22, 26, 98}, (t - 0.45) / 0.55);
+                c = t < 0.45 ? mix(Rgb{38, 44, 112}, Rgb{8, 10, 74}, t / 0.45)
+                             : mix(Rgb{8, 10, 74}, Rgb{22, 26, 98}, (t - 0.45) / 0.55);
                 if (y == 0)
                     c = Rgb{62, 68, 134};
                 if (y == 18)
@@ -454,7 +476,8 @@ QImage drawCalcBody()
 
             // The groove under the display.
             if (y >= 68 && y <= 72 && x >= 5 && x <= 188) {
-                static const Rgb groove[5] = {{122, 126, 144}, {66, 70, 90}, {82, 86, 106}, {134, 138, 156}, {238, 240, 248}};
+                static const Rgb groove[5] = {
+                    {122, 126, 144}, {66, 70, 90}, {82, 86, 106}, {134, 138, 156}, {238, 240, 248}};
                 const double k = smoothstep(4, 9, x) * smoothstep(189, 184, x);
                 c = mix(c, groove[y - 68], k);
             }
@@ -579,7 +602,7 @@ QImage drawCalcBody()
 void drawKeySymbol(QPainter &p, int i, int x0, int y0)
 {
     const QColor black(0, 0, 0), darkRed(150, 0, 0), blue(0, 0, 200), red(214, 0, 0);
-    static const char *const digits[20] = {"7", "8", "9", nullptr, nullptr, "4", "5", "6", nullptr, nullptr,
+    static const char *const digits[20] = {"7", "8", "9", nullptr, nullptr, "4", "5",     "6",     nullptr, nullptr,
                                            "1", "2", "3", nullptr, nullptr, "0", nullptr, nullptr, nullptr, nullptr};
     const double cx = x0 + 12.5, cy = y0 + 9.0;
 
@@ -633,16 +656,25 @@ void drawKeySymbol(QPainter &p, int i, int x0, int y0)
         px(14, 3, 6, 1, blue);
         break;
     }
-    case 13: px(9, 8, 8, 2, red); px(12, 5, 2, 8, red); break;  // +
-    case 14: px(9, 8, 8, 2, red); break;                        // −
-    case 17: px(9, 6, 8, 2, red); px(9, 10, 8, 2, red); break;  // =
-    case 18: // ×
+    case 13:
+        px(9, 8, 8, 2, red);
+        px(12, 5, 2, 8, red);
+        break;                           // +
+    case 14: px(9, 8, 8, 2, red); break; // −
+    case 17:
+        px(9, 6, 8, 2, red);
+        px(9, 10, 8, 2, red);
+        break; // =
+    case 18:   // ×
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(red, 1.9, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(x0 + 9.2, y0 + 5.7), QPointF(x0 + 15.8, y0 + 12.3));
         p.drawLine(QPointF(x0 + 15.8, y0 + 5.7), QPointF(x0 + 9.2, y0 + 12.3));
         break;
-    case 19: px(12, 5, 2, 2, red); px(12, 11, 2, 2, red); break; // : (division)
+    case 19:
+        px(12, 5, 2, 2, red);
+        px(12, 11, 2, 2, red);
+        break; // : (division)
     default: break;
     }
 }
@@ -657,7 +689,8 @@ QImage drawKeyFaces()
             const int x0 = kKeyW * i, y0 = kKeyH * pressed;
             for (int y = 0; y < kKeyH; ++y) {
                 const double t = (y - 1) / double(kKeyH - 3);
-                const Rgb c = pressed ? mix(Rgb{208, 203, 191}, Rgb{252, 252, 250}, t) : mix(Rgb{255, 255, 255}, Rgb{214, 208, 197}, t);
+                const Rgb c = pressed ? mix(Rgb{208, 203, 191}, Rgb{252, 252, 250}, t)
+                                      : mix(Rgb{255, 255, 255}, Rgb{214, 208, 197}, t);
                 for (int x = 0; x < kKeyW; ++x) {
                     const bool edgeX = x == 0 || x == kKeyW - 1, edgeY = y == 0 || y == kKeyH - 1;
                     if (edgeX && edgeY)
@@ -695,7 +728,8 @@ QImage drawCalcPicture(const QImage &body, const QImage &keys)
 // ---------------------------------------------------------------------------------------------
 // Formulas: a tiny box layout (width, ink above and below the baseline, and a painter).
 
-struct Box {
+struct Box
+{
     double w = 0, asc = 0, desc = 0;
     std::function<void(QPainter &, double, double)> draw;
 };
@@ -827,11 +861,15 @@ QImage renderFormula(int w, int h, const Box &box, double left)
 }
 
 // The pieces the formulas share, at main size s.
-struct Formulae {
+struct Formulae
+{
     double s;
     QFont rm, it, small, smallBold;
     explicit Formulae(double size)
-        : s(size), rm(serifFont(size)), it(serifFont(size, true)), small(serifFont(size * 0.66)),
+        : s(size),
+          rm(serifFont(size)),
+          it(serifFont(size, true)),
+          small(serifFont(size * 0.66)),
           smallBold(serifFont(size * 0.66, false, true))
     {
     }
@@ -846,14 +884,19 @@ struct Formulae {
         return script(paren, text(QStringLiteral("ср"), smallBold), s * 0.3, 0.3);
     }
     // Lср, the mean range.
-    Box meanRange() const { return script(i(QStringLiteral("L")), text(QStringLiteral("ср"), smallBold), s * 0.28, -0.6); }
+    Box meanRange() const
+    {
+        return script(i(QStringLiteral("L")), text(QStringLiteral("ср"), smallBold), s * 0.28, -0.6);
+    }
 };
 
 QImage drawFallTimeFormula()
 {
     const Formulae f(16);
-    const Box frac = fraction(row({f.r(QStringLiteral("2")), f.i(QStringLiteral("h"))}), f.i(QStringLiteral("g")), 5, 2, 1.0);
-    const Box formula = row({f.i(QStringLiteral("t"), 0.5), f.eq(), radical(frac, f.s), space(13), f.r(QStringLiteral("(1)"))});
+    const Box frac =
+        fraction(row({f.r(QStringLiteral("2")), f.i(QStringLiteral("h"))}), f.i(QStringLiteral("g")), 5, 2, 1.0);
+    const Box formula =
+        row({f.i(QStringLiteral("t"), 0.5), f.eq(), radical(frac, f.s), space(13), f.r(QStringLiteral("(1)"))});
     return renderFormula(106, 35, formula, (106 - formula.w) / 2);
 }
 
@@ -862,9 +905,10 @@ QImage drawSpeedFormulas()
     const Formulae f(16);
     const Box f2 = row({f.meanSpeed(), f.eq(), fraction(f.meanRange(), f.i(QStringLiteral("t")), 5, 2, 1.5), space(14),
                         f.r(QStringLiteral("( 2 )"))});
-    const Box root = radical(fraction(f.i(QStringLiteral("g")), row({f.r(QStringLiteral("2")), f.i(QStringLiteral("h"))}), 5, 2, 1.0), f.s);
-    const Box f3 = row({f.meanSpeed(), f.eq(), f.meanRange(), space(1), f.r(QStringLiteral("·")), space(1), root, space(14),
-                        f.r(QStringLiteral("( 3 )"))});
+    const Box root = radical(
+        fraction(f.i(QStringLiteral("g")), row({f.r(QStringLiteral("2")), f.i(QStringLiteral("h"))}), 5, 2, 1.0), f.s);
+    const Box f3 = row({f.meanSpeed(), f.eq(), f.meanRange(), space(1), f.r(QStringLiteral("·")), space(1), root,
+                        space(14), f.r(QStringLiteral("( 3 )"))});
     const double margin = 8;
     const double gap = 381 - 2 * margin - f2.w - f3.w;
     return renderFormula(381, 40, row({f2, space(gap), f3}), margin);

@@ -12,10 +12,10 @@
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
@@ -126,12 +126,14 @@ int main(int argc, char **argv)
     Save(Shot(oforForm), QStringLiteral("04-report-layout"));
     oforForm->Image2Click();
     Save(Shot(Form4), QStringLiteral("05-work-plan"));
-    ShotOfMessage(Form4, [] { Form4->etapClick(3); }, QStringLiteral("06-message"));
+    ShotOfMessage(
+        Form4, [] { Form4->etapClick(3); }, QStringLiteral("06-message"));
 
     // Stage 1 on the bench: the chute set at 196 mm, the fall time typed.
     Form4->etapClick(1);
     stolForm->lotokImageMouseDown(Qt::LeftButton, QPoint(70, 30));
-    stolForm->lotokImageMouseMove(QPoint(70, 30 + 84 - stolForm->findChild<PictureControl *>(QStringLiteral("lotokImage"))->y()));
+    stolForm->lotokImageMouseMove(
+        QPoint(70, 30 + 84 - stolForm->findChild<PictureControl *>(QStringLiteral("lotokImage"))->y()));
     stolForm->lotokImageMouseUp(Qt::LeftButton, QPoint(70, 30));
     Fill(stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("0,2"));
     Save(Shot(stolForm), QStringLiteral("07-bench-stage1"));
@@ -142,7 +144,8 @@ int main(int argc, char **argv)
     stolForm->launchRandom().setSeedSource([] { return 12345u; });
     for (int i = 0; i < LabState::kLaunches; ++i) {
         stolForm->puskButtonClick();
-        FormTimer::AdvanceClock(stolForm->findChild<FormTimer *>(QStringLiteral("Timer1"))->interval()); // the launch delay on the stepped clock
+        FormTimer::AdvanceClock(stolForm->findChild<FormTimer *>(QStringLiteral("Timer1"))
+                                    ->interval()); // the launch delay on the stepped clock
     }
     Fill(stolForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("0,21"));
     Save(Shot(stolForm), QStringLiteral("08-bench-ten-launches"));

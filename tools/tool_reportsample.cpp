@@ -94,16 +94,18 @@ int main(int argc, char **argv)
     ClassTable table;
     QString reason;
     AddToClassTable(&table, ivanov, &reason);
-    AddToClassTable(&table, SampleRun(QStringLiteral("2026-12-20 10:44:31"), QStringLiteral("pc03"), QStringLiteral("petrova"),
-                                      QStringLiteral(u"Петрова Анна"), 0.197, {3, 14, 9, 17, 2, 10, 16, 4, 13, 15},
-                                      {"0,2", "0,212", "1,06", "0", "0", "0,053", "0,012", "0,106", "0,049", "0,159",
-                                       "0,11", "0,212", "0,196"}),
+    AddToClassTable(&table,
+                    SampleRun(QStringLiteral("2026-12-20 10:44:31"), QStringLiteral("pc03"), QStringLiteral("petrova"),
+                              QStringLiteral(u"Петрова Анна"), 0.197, {3, 14, 9, 17, 2, 10, 16, 4, 13, 15},
+                              {"0,2", "0,212", "1,06", "0", "0", "0,053", "0,012", "0,106", "0,049", "0,159", "0,11",
+                               "0,212", "0,196"}),
                     &reason);
-    AddToClassTable(&table, SampleRun(QStringLiteral("2026-12-20 10:47:55"), QStringLiteral("pc07"), QStringLiteral("sidorov"),
-                                      QStringLiteral(u"Сидоров Петр"), 0.190, {1, 0, 6, 2, 9, 4, 12, 3, 7, 5},
-                                      {"0,19", "0,2", "1", "0", "0", "0,05", "0,01", "0,1", "0,04", "0,15", "0,09", "0,2",
-                                       "0,16"}),
-                    &reason);
+    AddToClassTable(
+        &table,
+        SampleRun(QStringLiteral("2026-12-20 10:47:55"), QStringLiteral("pc07"), QStringLiteral("sidorov"),
+                  QStringLiteral(u"Сидоров Петр"), 0.190, {1, 0, 6, 2, 9, 4, 12, 3, 7, 5},
+                  {"0,19", "0,2", "1", "0", "0", "0,05", "0,01", "0,1", "0,04", "0,15", "0,09", "0,2", "0,16"}),
+        &reason);
     SortClassTable(&table);
 
     const QString report = QDir(folder).filePath(QStringLiteral("sample-report.pdf"));

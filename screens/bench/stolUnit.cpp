@@ -116,10 +116,12 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     // front, and hides behind the chute where the two overlap.
     Image2 = Holder(this, "Image2", stol_layout::kRim, true);
     Image2->setPictureFile(QStringLiteral("bench_rim.png"));
-    sharImage = Holder(this, "sharImage", QRect(QPoint(launch::kBallLeft, launch::kChuteTopMax), stol_layout::kBall), true);
+    sharImage =
+        Holder(this, "sharImage", QRect(QPoint(launch::kBallLeft, launch::kChuteTopMax), stol_layout::kBall), true);
     listImage = Holder(this, "listImage", stol_layout::kSheet, true);
     listImage->hide();
-    lotokImage = Holder(this, "lotokImage", QRect(QPoint(launch::kChuteLeft, launch::kChuteTopMax), stol_layout::kChute), true);
+    lotokImage =
+        Holder(this, "lotokImage", QRect(QPoint(launch::kChuteLeft, launch::kChuteTopMax), stol_layout::kChute), true);
     lotokImage->setHandCursor(true);
     connect(lotokImage, &PictureControl::mouseDown, this, &TstolForm::lotokImageMouseDown);
     connect(lotokImage, &PictureControl::mouseMove, this,
@@ -138,8 +140,8 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     Label1->setObjectName(QStringLiteral("Label1"));
     connect(Label1, &TextLabel::clicked, this, &TstolForm::Label1Click);
 
-    Label2 = new TextLabel(this, stol_layout::kCounterLeft, launch::kChuteTopMax - stol_layout::kCounterAboveChute, QStringLiteral("0"),
-                           ScreenFont(), clr::white);
+    Label2 = new TextLabel(this, stol_layout::kCounterLeft, launch::kChuteTopMax - stol_layout::kCounterAboveChute,
+                           QStringLiteral("0"), ScreenFont(), clr::white);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setBackground(clr::navy);
 
@@ -202,7 +204,8 @@ void TstolForm::FormShow()
 void TstolForm::describeStage()
 {
     const int stage = labState.etapCount;
-    setAccessibleName(stage == 2 ? QStringLiteral(u"Этап 2: пуски шарика") : QStringLiteral(u"Этап 1: установка лотка"));
+    setAccessibleName(stage == 2 ? QStringLiteral(u"Этап 2: пуски шарика")
+                                 : QStringLiteral(u"Этап 1: установка лотка"));
     Edit1->setAccessibleName(stage == 2 ? QStringLiteral(u"средняя дальность полета, м")
                                         : QStringLiteral(u"время падения шарика, с"));
     // The chute moves in stage 1 only; then it is no stop of Tab's round.
@@ -221,7 +224,8 @@ void TstolForm::describeStage()
         for (int i = 1; i <= 10; ++i)
             heads << QStringLiteral(u"L%1,м").arg(i);
         heads << QStringLiteral(u"Lср,м");
-        lines.append({stol_layout::kRangeTable.left() + 5, stol_layout::kRangeTable.top() + 7, QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "))});
+        lines.append({stol_layout::kRangeTable.left() + 5, stol_layout::kRangeTable.top() + 7,
+                      QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "))});
     }
     lines.removeIf([](const PaintedText::Line &l) { return l.text.trimmed().isEmpty(); });
     if (texts_.isEmpty()) {

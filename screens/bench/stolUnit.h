@@ -23,25 +23,25 @@ class FormTimer;
 // Where the bench's controls and paintings stand, in client pixels: the screen is built from this table
 // and its tests sample the same places.
 namespace stol_layout {
-inline constexpr QRect kRim{652, 464, 130, 11};        // Image2, back rim of the catch box
-inline constexpr QSize kBall{33, 33};                  // sharImage
-inline constexpr int kBallAboveChute = 1;              // the ball as the chute is placed
-inline constexpr QRect kSheet{512, 472, 139, 87};      // listImage; the sheet is painted there
-inline constexpr QSize kChute{140, 59};                // lotokImage
+inline constexpr QRect kRim{652, 464, 130, 11};   // Image2, back rim of the catch box
+inline constexpr QSize kBall{33, 33};             // sharImage
+inline constexpr int kBallAboveChute = 1;         // the ball as the chute is placed
+inline constexpr QRect kSheet{512, 472, 139, 87}; // listImage; the sheet is painted there
+inline constexpr QSize kChute{140, 59};           // lotokImage
 inline constexpr QRect kVerticalRuler{30, 10, 30, 500};
 inline constexpr QRect kHorizontalRuler{200, 510, 512, 30};
-inline constexpr QRect kFormula{456, 136, 106, 35};    // f1Image
-inline constexpr QPoint kCalculatorLink{432, 246};     // Label1
+inline constexpr QRect kFormula{456, 136, 106, 35};                          // f1Image
+inline constexpr QPoint kCalculatorLink{432, 246};                           // Label1
 inline constexpr QRect kCalculatorFrame{QPoint(420, 244), QPoint(601, 271)}; // painted round Label1
-inline constexpr int kCounterLeft = 134;               // Label2, the launch counter
+inline constexpr int kCounterLeft = 134;                                     // Label2, the launch counter
 inline constexpr int kCounterAboveChute = 8;
-inline constexpr QRect kLandingMark{88, 8, 4, 3};      // tochImage
-inline constexpr QRect kBoxFront{652, 475, 130, 47};   // penalImage
-inline constexpr QRect kRod{104, 8, 4, 15};            // tolImage
-inline constexpr QPoint kDalee{688, 536};              // Image1
+inline constexpr QRect kLandingMark{88, 8, 4, 3};    // tochImage
+inline constexpr QRect kBoxFront{652, 475, 130, 47}; // penalImage
+inline constexpr QRect kRod{104, 8, 4, 15};          // tolImage
+inline constexpr QPoint kDalee{688, 536};            // Image1
 inline constexpr QRect kEdit1{616, 315, 49, 21};
 inline constexpr QRect kPuskButton{604, 64, 73, 25};
-inline constexpr int kInstructionLeft = 300;           // Memo1 and Memo2, one line every kLineStep
+inline constexpr int kInstructionLeft = 300; // Memo1 and Memo2, one line every kLineStep
 inline constexpr int kLineStep = 18;
 // The range table: its frame, the line under the heads and one column per launch and the mean.
 inline constexpr QRect kRangeTable{QPoint(280, 175), QPoint(740, 235)};
@@ -117,7 +117,7 @@ private:
     QLineEdit *Edit1;           // the pupil's answer
     const QStringList Memo2;    // the instruction of stage 2
     QPushButton *puskButton;    // "ПУСК"
-    FormTimer *Timer1;           // one-shot launch delay
+    FormTimer *Timer1;          // one-shot launch delay
 
     bool dragActive_ = false;
     int dragStartY_ = 0;

@@ -100,15 +100,17 @@ TgrafForm::TgrafForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     for (int n = 1; n < kFields; ++n)
         setTabOrder(EditN(n), EditN(n + 1));
     // Then the calculator link and "далее", in reading order.
-    setTabRound({EditN(1), EditN(2), EditN(3), EditN(4), EditN(5), EditN(6), EditN(7), EditN(8), EditN(9),
-                 EditN(10), Label1, Image1});
+    setTabRound({EditN(1), EditN(2), EditN(3), EditN(4), EditN(5), EditN(6), EditN(7), EditN(8), EditN(9), EditN(10),
+                 Label1, Image1});
 
     setAccessibleName(QStringLiteral(u"Этап 4: траектория"));
     static const char16_t *const instants[] = {u"0", u"0,05", u"0,1", u"0,15", u"0,2"};
     for (int n = 1; n <= kFields; ++n) {
         const QString axis = n <= 5 ? QStringLiteral("X") : QStringLiteral("Y");
-        EditN(n)->setAccessibleName(QStringLiteral(u"%1 при t = %2 с").arg(axis, QString::fromUtf16(instants[(n - 1) % 5])));
-        EditN(n)->setAccessibleDescription(n <= 5 ? QStringLiteral(u"координата x, м") : QStringLiteral(u"координата y, м"));
+        EditN(n)->setAccessibleName(
+            QStringLiteral(u"%1 при t = %2 с").arg(axis, QString::fromUtf16(instants[(n - 1) % 5])));
+        EditN(n)->setAccessibleDescription(n <= 5 ? QStringLiteral(u"координата x, м")
+                                                  : QStringLiteral(u"координата y, м"));
     }
     QList<PaintedText::Line> lines;
     for (int i = 0; i < Memo1.size(); ++i)

@@ -17,8 +17,8 @@ class QLineEdit;
 
 // Where the speed screen's controls stand, in client pixels; the screen and its tests share it.
 namespace skor_layout {
-inline constexpr QPoint kDalee{688, 536};          // Image1
-inline constexpr QPoint kCalculatorLink{400, 280}; // Label1
+inline constexpr QPoint kDalee{688, 536};            // Image1
+inline constexpr QPoint kCalculatorLink{400, 280};   // Label1
 inline constexpr QRect kFormulas{328, 136, 381, 40}; // Image2
 inline constexpr QRect kScene{40, 192, 199, 360};    // Image3
 inline constexpr QRect kEdit1{456, 240, 49, 21};

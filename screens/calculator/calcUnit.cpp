@@ -28,7 +28,7 @@ ScreenForm::Options CalcOptions()
     o.keyPreview = true;
     o.centred = false;
     o.position = calc_layout::kPosition;
-    o.alwaysOnTop = true; // above the always-on-top screen that opened it
+    o.alwaysOnTop = true;     // above the always-on-top screen that opened it
     o.focusColor = clr::navy; // on the light face of the keys
     return o;
 }
@@ -58,9 +58,9 @@ protected:
 };
 
 // Key order of the faces; digits carry their digit, the other keys their handler.
-constexpr const char16_t *kDigitOf[TcalcForm::kKeys] = {u"7", u"8", u"9", nullptr, nullptr, u"4", u"5",
-                                                        u"6", nullptr, nullptr, u"1", u"2", u"3", nullptr,
-                                                        nullptr, u"0", nullptr, nullptr, nullptr, nullptr};
+constexpr const char16_t *kDigitOf[TcalcForm::kKeys] = {u"7",    u"8",    u"9",    nullptr, nullptr, u"4",   u"5",
+                                                        u"6",    nullptr, nullptr, u"1",    u"2",    u"3",   nullptr,
+                                                        nullptr, u"0",    nullptr, nullptr, nullptr, nullptr};
 
 // What each key is called, by its face, and what the less obvious ones do.
 struct KeyWords
@@ -69,14 +69,26 @@ struct KeyWords
     const char16_t *description;
 };
 constexpr KeyWords kKeyWords[TcalcForm::kKeys] = {
-    {u"7", nullptr}, {u"8", nullptr}, {u"9", nullptr},
-    {u"Bk", u"стереть последнюю цифру"}, {u"CE", u"сброс"},
-    {u"4", nullptr}, {u"5", nullptr}, {u"6", nullptr},
-    {u"√", u"квадратный корень"}, {u"1/x", u"обратное число: единица, деленная на число"},
-    {u"1", nullptr}, {u"2", nullptr}, {u"3", nullptr},
-    {u"+", u"сложение"}, {u"−", u"вычитание"},
-    {u"0", nullptr}, {u",", u"десятичная запятая"}, {u"=", u"равно"},
-    {u"×", u"умножение"}, {u":", u"деление"},
+    {u"7", nullptr},
+    {u"8", nullptr},
+    {u"9", nullptr},
+    {u"Bk", u"стереть последнюю цифру"},
+    {u"CE", u"сброс"},
+    {u"4", nullptr},
+    {u"5", nullptr},
+    {u"6", nullptr},
+    {u"√", u"квадратный корень"},
+    {u"1/x", u"обратное число: единица, деленная на число"},
+    {u"1", nullptr},
+    {u"2", nullptr},
+    {u"3", nullptr},
+    {u"+", u"сложение"},
+    {u"−", u"вычитание"},
+    {u"0", nullptr},
+    {u",", u"десятичная запятая"},
+    {u"=", u"равно"},
+    {u"×", u"умножение"},
+    {u":", u"деление"},
 };
 
 } // namespace
@@ -156,9 +168,9 @@ void CalcDisplayBox::mouseReleaseEvent(QMouseEvent *event)
 const char *TcalcForm::KeyName(int i)
 {
     static constexpr std::array<const char *, kKeys> names = {
-        "Image_7", "Image_8", "Image_9", "Image_bk", "Image_ce",  "Image_4", "Image_5",
-        "Image_6", "Image_kor", "Image_ob", "Image_1", "Image_2", "Image_3", "Image_pl",
-        "Image_min", "Image_0", "Image_zpt", "Image_rav", "Image_um", "Image_del"};
+        "Image_7",   "Image_8",   "Image_9",   "Image_bk",  "Image_ce", "Image_4",  "Image_5",
+        "Image_6",   "Image_kor", "Image_ob",  "Image_1",   "Image_2",  "Image_3",  "Image_pl",
+        "Image_min", "Image_0",   "Image_zpt", "Image_rav", "Image_um", "Image_del"};
     return names.at(size_t(i));
 }
 
@@ -179,8 +191,8 @@ TcalcForm::TcalcForm() : ScreenForm(CalcOptions())
 
     QFont labelFont = ScreenFont();
     labelFont.setHintingPreference(QFont::PreferFullHinting); // lies exactly over the mark in the picture
-    Label1 = new EmbossedLabel(this, calc_layout::kMaker.left(), calc_layout::kMaker.top(), QStringLiteral("2005,Rulta"),
-                               labelFont, QColor(128, 128, 128));
+    Label1 = new EmbossedLabel(this, calc_layout::kMaker.left(), calc_layout::kMaker.top(),
+                               QStringLiteral("2005,Rulta"), labelFont, QColor(128, 128, 128));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAutoSize(false);
     Label1->setGeometry(calc_layout::kMaker);

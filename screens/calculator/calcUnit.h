@@ -22,10 +22,10 @@ class QPushButton;
 // stand at TcalcForm::KeyPlace.
 namespace calc_layout {
 inline constexpr QSize kClient{194, 219};
-inline constexpr QPoint kPosition{232, 116};        // from the title screen's client origin
-inline constexpr QRect kDisplay{17, 33, 156, 17};   // Memo1
-inline constexpr QRect kMaker{112, 192, 57, 13};    // Label1, "2005,Rulta"
-inline constexpr QRect kNoneButton{16, 58, 25, 7};  // BitBtn_none
+inline constexpr QPoint kPosition{232, 116};       // from the title screen's client origin
+inline constexpr QRect kDisplay{17, 33, 156, 17};  // Memo1
+inline constexpr QRect kMaker{112, 192, 57, 13};   // Label1, "2005,Rulta"
+inline constexpr QRect kNoneButton{16, 58, 25, 7}; // BitBtn_none
 } // namespace calc_layout
 
 // The display box: one right-aligned line whose typed characters pass through the window's key rule.

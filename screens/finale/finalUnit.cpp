@@ -56,8 +56,10 @@ TfinalForm::TfinalForm() : ScreenForm(FinalOptions())
 
     setAccessibleName(QStringLiteral(u"Результаты"));
     PaintedText::AddLines(this, MakeFont(kFace, 26), {{260, 80, kHeading}});
-    PaintedText::AddLines(this, MakeFont(kFace, 14),
-                          {{260, 130, kSubheading}, {100, 171, QStringList(std::begin(kColumns), std::end(kColumns)).join(QStringLiteral("; "))}});
+    PaintedText::AddLines(
+        this, MakeFont(kFace, 14),
+        {{260, 130, kSubheading},
+         {100, 171, QStringList(std::begin(kColumns), std::end(kColumns)).join(QStringLiteral("; "))}});
 
     Timer1 = new FormTimer(this, kTimerMs, false);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -97,7 +99,6 @@ void TfinalForm::setBounceOrigin(qint64 clockMs)
     ticksDrawn_ = 0;
     bounce_ = BounceCycle();
 }
-
 
 void TfinalForm::FormHide()
 {
@@ -164,7 +165,9 @@ void TfinalForm::describeTable()
     }
     while (rowTexts_.size() < rows.size()) {
         const int i = int(rowTexts_.size());
-        auto *row = PaintedText::AddLines(this, MakeFont(kFace, 14), {{95, kFirstRowTop + kRowPitch * i, QStringLiteral("-")}}).first();
+        auto *row =
+            PaintedText::AddLines(this, MakeFont(kFace, 14), {{95, kFirstRowTop + kRowPitch * i, QStringLiteral("-")}})
+                .first();
         rowTexts_ << row;
     }
     for (int i = 0; i < rowTexts_.size(); ++i) {

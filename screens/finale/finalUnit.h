@@ -64,7 +64,7 @@ private:
     PictureControl *Image2; // hidden holder of the three ball cells
     PictureControl *Image3; // the invisible corner square that ends the program
     PictureControl *Image4; // "заново"
-    FormTimer *Timer1;       // the bounce, every 80 ms while the screen is shown
+    FormTimer *Timer1;      // the bounce, every 80 ms while the screen is shown
 
     // The table's rows for screen readers, one text a row, as the ledger holds them now.
     void describeTable();
@@ -78,9 +78,9 @@ private:
     QString pendingMessage_;
     qint64 bounceOrigin_ = 0;
     qint64 ticksDrawn_ = 0; // ticks since the origin that the cycle has taken
-    QImage finaleBack;   // columns 110 .. 139 of the boy picture, the bare background of the column
-    QImage finaleBuffer; // where a frame of the column is composed
-    QImage finaleSprite; // the current ball cell; its bottom-left colour is transparent
+    QImage finaleBack;      // columns 110 .. 139 of the boy picture, the bare background of the column
+    QImage finaleBuffer;    // where a frame of the column is composed
+    QImage finaleSprite;    // the current ball cell; its bottom-left colour is transparent
 };
 
 extern ScreenSlot<TfinalForm> finalForm;

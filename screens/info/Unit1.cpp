@@ -80,7 +80,8 @@ TForm1::TForm1() : ScreenForm(TitleOptions())
     fonImage->hide();
     SetScreenBackgroundPicture(fonImage->picture());
 
-    shImage = new PictureControl(this, kBallHolder.left(), kBallHolder.top(), kBallHolder.width(), kBallHolder.height());
+    shImage =
+        new PictureControl(this, kBallHolder.left(), kBallHolder.top(), kBallHolder.width(), kBallHolder.height());
     shImage->setObjectName(QStringLiteral("shImage"));
     shImage->setTransparent(true);
     shImage->setPictureFile(QStringLiteral("title_shar.png"));

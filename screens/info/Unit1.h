@@ -65,7 +65,7 @@ private:
     PictureControl *shImage;  // hidden holder of the rolling ball
     PictureControl *Image1;   // "далее"
     PictureControl *Image2;   // "выход"
-    FormTimer *Timer1;         // starts the strip 500 ms after activation
+    FormTimer *Timer1;        // starts the strip 500 ms after activation
 
     StripLayer *stripLayer_ = nullptr; // where the strip's frames are put, above everything else
     bool stripRunning_ = false;

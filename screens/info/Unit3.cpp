@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/info/Unit3.h"
 
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit2.h"
+#include "screens/info/oforUnit.h"
 #include "screens/shell/frame.h"
 #include "toolkit/fonts.h"
 #include "toolkit/paintedtext.h"

@@ -82,8 +82,10 @@ TForm4::TForm4() : ScreenForm(PlanOptions())
     connect(Image2, &PictureControl::clicked, this, &TForm4::Image2Click);
 
     setAccessibleName(QStringLiteral(u"План работы"));
-    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 36), {{kHeadingAt.x(), kHeadingAt.y(), kHeading}});
-    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 20), {{kWarningAt.x(), kWarningAt.y(), kWarning}});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 36),
+                          {{kHeadingAt.x(), kHeadingAt.y(), kHeading}});
+    PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 20),
+                          {{kWarningAt.x(), kWarningAt.y(), kWarning}});
 }
 
 void TForm4::FormShow()

@@ -19,14 +19,14 @@ class RunResettable;
 
 // Where the plan's texts, links and frames stand, in client pixels; the screen and its tests share it.
 namespace plan_layout {
-inline constexpr QPoint kBack{688, 24};     // Image1, "назад"
-inline constexpr QPoint kDalee{688, 536};   // Image2, "далее"
+inline constexpr QPoint kBack{688, 24};       // Image1, "назад"
+inline constexpr QPoint kDalee{688, 536};     // Image2, "далее"
 inline constexpr QPoint kHeadingAt{100, 100}; // painted
 inline constexpr QPoint kWarningAt{100, 165}; // painted
-inline constexpr int kRowLeft = 96;         // Label1 .. Label6, one row every kRowStep from kRowTop
+inline constexpr int kRowLeft = 96;           // Label1 .. Label6, one row every kRowStep from kRowTop
 inline constexpr int kRowTop = 216;
 inline constexpr int kRowStep = 32;
-inline constexpr int kLinkLeft = 632;       // etap1 .. etap5
+inline constexpr int kLinkLeft = 632; // etap1 .. etap5
 inline constexpr std::array<int, kStages> kLinkTops{228, 292, 324, 356, 388};
 // The painted frame of row `row` (0 .. 5; row 1, the first line of stage 2, has none).
 constexpr QRect LinkFrame(int row)
@@ -35,7 +35,7 @@ constexpr QRect LinkFrame(int row)
 }
 inline constexpr QPoint kStartLink{324, 494}; // startLabel, "начать сначала"
 inline constexpr QRect kStartFrame{315, 490, 150, 30};
-inline constexpr QPoint kNote{56, 464};       // Label7
+inline constexpr QPoint kNote{56, 464}; // Label7
 } // namespace plan_layout
 
 class TForm4 : public ScreenForm

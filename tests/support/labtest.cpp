@@ -9,10 +9,10 @@
 #include "screens/calcscreens/skorUnit.h"
 #include "screens/calculator/calcUnit.h"
 #include "screens/finale/finalUnit.h"
-#include "screens/info/oforUnit.h"
 #include "screens/info/Unit1.h"
 #include "screens/info/Unit2.h"
 #include "screens/info/Unit3.h"
+#include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
@@ -40,8 +40,7 @@ constexpr int kStripFrameLimit = 3 * TForm1::kStripSteps;
 
 QList<ScreenForm *> AllScreens()
 {
-    return {Form1, Form2, Form3, Form4, errForm, stolForm, calcForm, skorForm, grafForm, voprForm, finalForm,
-            oforForm};
+    return {Form1, Form2, Form3, Form4, errForm, stolForm, calcForm, skorForm, grafForm, voprForm, finalForm, oforForm};
 }
 } // namespace
 
@@ -66,8 +65,8 @@ void InitProgram()
     SetInstantPauses(true);
     SetTerminateHook([] { ++g_terminates; });
     CreateScreens();
-    const char *names[] = {"Form1", "Form2", "Form3", "Form4", "errForm", "stolForm", "calcForm",
-                           "skorForm", "grafForm", "voprForm", "finalForm", "oforForm"};
+    const char *names[] = {"Form1",    "Form2",    "Form3",    "Form4",    "errForm",   "stolForm",
+                           "calcForm", "skorForm", "grafForm", "voprForm", "finalForm", "oforForm"};
     int i = 0;
     for (ScreenForm *s : AllScreens())
         s->setObjectName(QString::fromLatin1(names[i++]));
