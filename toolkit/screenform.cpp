@@ -59,8 +59,14 @@ ScreenForm *TopScreen()
 class OverlayLayer : public QWidget
 {
 public:
-    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates, const QRect *drawn)
-        : QWidget(parent), image_(image), transient_(transient), ownUpdates_(ownUpdates), drawn_(drawn)
+    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates, const QRect *drawn,
+                 const QRect *transientDrawn)
+        : QWidget(parent),
+          image_(image),
+          transient_(transient),
+          ownUpdates_(ownUpdates),
+          drawn_(drawn),
+          transientDrawn_(transientDrawn)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -77,6 +83,9 @@ protected:
         for (const QRect &r : event->region() & *drawn_) {
             p.setClipRect(r);
             p.drawImage(0, 0, *image_);
+        }
+        for (const QRect &r : event->region() & *transientDrawn_) {
+            p.setClipRect(r);
             p.drawImage(0, 0, *transient_);
         }
         // The screen beneath is painted first in a pass: what the drawings asked for is done now.
@@ -88,6 +97,7 @@ private:
     const QImage *transient_;
     QRegion *ownUpdates_;
     const QRect *drawn_;
+    const QRect *transientDrawn_;
 };
 
 } // namespace
@@ -310,13 +320,16 @@ void ScreenForm::paintEvent(QPaintEvent *event)
 {
     // A repaint the transient drawings did not ask for wipes them where it reaches; the overlay layer is
     // painted after this in the same pass, so the area then shows what lies beneath them.
-    if (!transient_.isNull()) {
-        const QRegion foreign = event->region() - transientOwnUpdates_;
+    // Only where they have been drawn: wiping the whole layer would cost a full-screen fill a repaint.
+    if (!transientDrawn_.isNull()) {
+        const QRegion foreign = (event->region() - transientOwnUpdates_) & transientDrawn_;
         if (!foreign.isEmpty()) {
             QPainter wipe(&transient_);
             wipe.setCompositionMode(QPainter::CompositionMode_Clear);
             for (const QRect &r : foreign)
                 wipe.fillRect(r, Qt::transparent);
+            if ((QRegion(transientDrawn_) - foreign).isEmpty())
+                transientDrawn_ = QRect();
         }
     }
     QPainter painter(this);
@@ -411,9 +424,9 @@ QWidget *ScreenForm::overlayWidget()
         overlay_ = QImage(options_.clientSize * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
         overlay_.setDevicePixelRatio(devicePixelRatioF());
         overlay_.fill(Qt::transparent);
-        transient_ = overlay_;
         overlayDrawn_ = QRect();
-        overlayWidget_ = new OverlayLayer(this, &overlay_, &transient_, &transientOwnUpdates_, &overlayDrawn_);
+        overlayWidget_ =
+            new OverlayLayer(this, &overlay_, &transient_, &transientOwnUpdates_, &overlayDrawn_, &transientDrawn_);
         overlayWidget_->setGeometry(QRect(QPoint(0, 0), options_.clientSize));
         overlayWidget_->show();
         overlayWidget_->raise();
@@ -444,13 +457,19 @@ void ScreenForm::overlayChanged(const QRect &area)
 QImage &ScreenForm::transientImage()
 {
     overlayWidget();
+    // Made when first drawn into: most screens with a drawing layer never draw transient marks.
+    if (transient_.isNull()) {
+        transient_ = QImage(overlay_.size(), QImage::Format_ARGB32_Premultiplied);
+        transient_.setDevicePixelRatio(overlay_.devicePixelRatio());
+        transient_.fill(Qt::transparent);
+    }
     return transient_;
 }
 
 void ScreenForm::transientChanged(const QRect &area)
 {
     transientOwnUpdates_ += area;
-    overlayDrawn_ |= area;
+    transientDrawn_ |= area;
     overlayWidget()->update(area);
 }
 
@@ -459,8 +478,10 @@ void ScreenForm::clearOverlay()
     if (!overlayWidget_)
         return;
     overlay_.fill(Qt::transparent);
-    transient_.fill(Qt::transparent);
+    if (!transient_.isNull())
+        transient_.fill(Qt::transparent);
     transientOwnUpdates_ = QRegion();
     overlayDrawn_ = QRect();
+    transientDrawn_ = QRect();
     overlayWidget_->update();
 }

@@ -114,5 +114,6 @@ private:
     QImage transient_;
     QRegion transientOwnUpdates_; // repaints asked for by the transient drawings themselves
     QRect overlayDrawn_;          // what overlayChanged has reported since the layer was last cleared
+    QRect transientDrawn_;        // what transientChanged has reported since then, less what was wiped
     QWidget *overlayWidget_ = nullptr;
 };
