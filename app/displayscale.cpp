@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/displayscale.h"
 
+#include "app/programoptions.h"
+
 #include <QSettings>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
@@ -62,9 +63,11 @@ ScaleOption TakeScaleOption(QStringList &arguments)
     return result;
 }
 
-std::optional<DisplayScale> ScaleFromSettings(const QString &systemFile, const QString &userFile, QString *warning)
+namespace {
+// The first valid Display/Scale of the files, in the order they win.
+std::optional<DisplayScale> ScaleFromFiles(const QStringList &files, QString *warning)
 {
-    for (const QString &file : {userFile, systemFile}) {
+    for (const QString &file : files) {
         const QSettings settings(file, QSettings::IniFormat);
         const QVariant v = settings.value(QStringLiteral("Display/Scale"));
         if (!v.isValid())
@@ -80,12 +83,17 @@ std::optional<DisplayScale> ScaleFromSettings(const QString &systemFile, const Q
     }
     return std::nullopt;
 }
+} // namespace
+
+std::optional<DisplayScale> ScaleFromSettings(const QString &systemFile, const QString &userFile, QString *warning)
+{
+    return ScaleFromFiles({userFile, systemFile}, warning);
+}
 
 std::optional<DisplayScale> ScaleFromSettings(QString *warning)
 {
-    const QString user =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/lab2/lab2.conf");
-    return ScaleFromSettings(QStringLiteral("/etc/xdg/lab2/lab2.conf"), user, warning);
+    // The same files, in the same order, as the reports folder is read from.
+    return ScaleFromFiles(ProgramOptions::SettingsFiles(), warning);
 }
 
 double FitFactor(QSize desktop)

@@ -35,7 +35,7 @@ ScaleOption TakeScaleOption(QStringList &arguments);
 // Display/Scale from the settings files, the user's winning over the computer's; an invalid value is
 // ignored with a `warning`.
 std::optional<DisplayScale> ScaleFromSettings(const QString &systemFile, const QString &userFile, QString *warning);
-// The same from /etc/xdg/lab2/lab2.conf and ~/.config/lab2/lab2.conf.
+// The same from the files the reports folder is read from (ProgramOptions::SettingsFiles).
 std::optional<DisplayScale> ScaleFromSettings(QString *warning);
 
 // The largest factor (in hundredths, not below 0.5) at which a full 800x600 screen fits a desktop of
