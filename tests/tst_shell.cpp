@@ -18,6 +18,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/pauses.h"
 #include "toolkit/screenform.h"
+#include "toolkit/shapedtext.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -44,6 +45,8 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
         QCOMPARE(calcForm->windowTitle(), QString());
         QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+        // The icon follows the title's first paint.
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
         const QIcon icon = QApplication::windowIcon();
         for (const int size : {16, 32, 48, 128})
             QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
@@ -265,6 +268,65 @@ private slots:
         QCOMPARE(PointsToPixels(36), 48);
         QCOMPARE(PointsToPixels(14), 19);
         QCOMPARE(PointsToPixels(8), 11);
+    }
+
+    // A line laid out once draws the very pixels drawText draws, and measures as QFontMetrics does.
+    void shapedTextMatchesDrawText_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("ratio");
+        const QString texts[] = {QStringLiteral(u"Лабораторная работа №2"), QStringLiteral(u"t = 0,452 с  (±0,01)"),
+                                 QStringLiteral(u"AVAV Wy fi ffi  "), QStringLiteral(u" ∆ √ ½ x² → ∞"),
+                                 QStringLiteral(u"две\nстроки")};
+        struct Font
+        {
+            const char *face;
+            int points;
+            bool bold;
+        };
+        const Font fonts[] = {{"Times New Roman", 36, false},
+                              {"Times New Roman", 14, true},
+                              {"Arial", 12, false},
+                              {"MS Sans Serif", 8, false},
+                              {"Courier New", 10, false}};
+        for (const qreal ratio : {1.0, 2.0})
+            for (const Font &f : fonts)
+                for (const QString &t : texts)
+                    QTest::addRow("%s %d%s x%g: %s", f.face, f.points, f.bold ? " bold" : "", ratio,
+                                  t.toUtf8().constData())
+                        << QString::fromLatin1(f.face) << f.points << f.bold << t << ratio;
+    }
+    void shapedTextMatchesDrawText()
+    {
+        QFETCH(QString, face);
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        QFETCH(QString, text);
+        QFETCH(qreal, ratio);
+        const QFont font = MakeFont(face, points, bold);
+        auto paint = [&](bool shaped) {
+            QImage img(QSize(420, 60) * ratio, QImage::Format_RGB32);
+            img.setDevicePixelRatio(ratio);
+            img.fill(QColor(0, 0, 128));
+            QPainter p(&img);
+            p.setPen(clr::yellow);
+            if (shaped) {
+                ShapedText::Of(font, text).draw(p, 7, 41);
+            } else {
+                p.setFont(font);
+                p.drawText(7, 41, text);
+            }
+            return img;
+        };
+        QCOMPARE(paint(true), paint(false));
+        const QFontMetrics fm(font);
+        const ShapedText line = ShapedText::Of(font, text);
+        QCOMPARE(line.width(), fm.horizontalAdvance(text));
+        QCOMPARE(line.height(), fm.height());
+        QCOMPARE(line.ascent(), fm.ascent());
     }
 
     void transparentPictureControls()

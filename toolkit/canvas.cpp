@@ -2,8 +2,8 @@
 #include "toolkit/canvas.h"
 
 #include "toolkit/fonts.h"
+#include "toolkit/shapedtext.h"
 
-#include <QFontMetrics>
 #include <QSize>
 #include <algorithm>
 #include <cmath>
@@ -64,20 +64,14 @@ void Canvas::setBrushSolid(const QColor &color)
     p_->setBrush(color);
 }
 
-void Canvas::applyFont()
-{
-    p_->setFont(font_);
-}
-
 void Canvas::textOut(int x, int y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    applyFont();
+    const ShapedText line = ShapedText::Of(font_, text);
     const QPen saved = p_->pen();
     p_->setPen(fontColor_);
-    const QFontMetrics fm(font_, p_->device());
-    p_->drawText(x, y + fm.ascent(), text);
+    line.draw(*p_, x, y + line.ascent());
     p_->setPen(saved);
 }
 

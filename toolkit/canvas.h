@@ -45,7 +45,6 @@ public:
     QPainter &painter() { return *p_; }
 
 private:
-    void applyFont();
     QPainter own_;
     QPainter *p_;
     QFont font_;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/paintedtext.h"
 
+#include "toolkit/shapedtext.h"
+
 #include <QAccessible>
-#include <QFontMetrics>
 
 PaintedText::PaintedText(QWidget *parent, int left, int top, const QString &text, const QFont &font)
     : QWidget(parent), text_(text.simplified()), cellFont_(font)
@@ -29,8 +30,9 @@ void PaintedText::setText(const QString &text)
 
 void PaintedText::fit()
 {
-    const QFontMetrics fm(cellFont_);
-    resize(std::max(1, fm.horizontalAdvance(text_)), fm.height());
+    // Laid out once for the screen's painting and this cell alike.
+    const ShapedText line = ShapedText::Of(cellFont_, text_);
+    resize(std::max(1, line.width()), line.height());
 }
 
 QList<PaintedText *> PaintedText::AddLines(QWidget *parent, const QFont &font, const QList<Line> &lines)

@@ -2,9 +2,9 @@
 #include "toolkit/textlabel.h"
 
 #include "toolkit/focusframe.h"
+#include "toolkit/shapedtext.h"
 
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -70,9 +70,9 @@ void TextLabel::paintEvent(QPaintEvent *event)
     // A one-line caption is drawn like every canvas text, by the top-left corner of its cell, so it
     // lands on the same pixels at any device pixel ratio.
     QPainter p(this);
-    p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(0, QFontMetrics(font(), this).ascent(), text());
+    const ShapedText line = ShapedText::Of(font(), text());
+    line.draw(p, 0, line.ascent());
 }
 
 void TextLabel::mouseReleaseEvent(QMouseEvent *event)
