@@ -19,9 +19,11 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,13 +47,63 @@ QIcon ProgramIcon()
 
 void PrepareApplication()
 {
-    QApplication::setWindowIcon(ProgramIcon());
     RegisterFontSubstitutes();
     QApplication::setFont(ScreenFont());
     // Every text of the program is Russian; so are the buttons of the toolkit's standard dialogs.
     static QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&translator);
+}
+
+namespace {
+
+// Runs a task once the watched window has been painted for the first time and the events that paint
+// queued have been handled; or after a second, if the window is never painted (a desktop that starts
+// it minimised).
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> task) : QObject(window), task_(std::move(task))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kLatestMs, this, &AfterFirstPaint::run);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // The paint itself runs after this filter; two turns of the loop put the task behind it
+            // and behind what it queued.
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &AfterFirstPaint::run); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kLatestMs = 1000;
+
+    void run()
+    {
+        if (done_)
+            return;
+        done_ = true;
+        task_();
+        deleteLater();
+    }
+
+    std::function<void()> task_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void ShowTitleScreen()
+{
+    // The icon (six sizes, decoded and handed to the window system) does not hold up the first picture:
+    // it is set once the title has been painted, on every window, and on those made later.
+    new AfterFirstPaint(Form1, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    Form1->ShowScreen();
 }
 
 namespace {
@@ -194,7 +246,7 @@ int RunLabProgram(int argc, char **argv)
     PrepareApplication();
     StartScreens();
     RunReporter *reports = ConnectReports(options.reportsFolder());
-    Form1->ShowScreen();
+    ShowTitleScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();
     DestroyScreens();
     if (reports)

@@ -11,3 +11,7 @@ bool HaveDisplay();
 
 // Font substitutes and the Russian translation of the toolkit's standard dialogs.
 void PrepareApplication();
+
+// Shows the title screen, which must have been created, as the program starts; the program's icon
+// follows its first paint.
+void ShowTitleScreen();

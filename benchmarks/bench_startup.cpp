@@ -107,7 +107,7 @@ int RunLab(int argc, char **argv)
     StartScreens();
     QuitAfterPaint quit;
     Form1->installEventFilter(&quit);
-    Form1->ShowScreen();
+    ShowTitleScreen();
     const int code = app.exec();
     DestroyScreens();
     return code;

@@ -104,16 +104,15 @@ names_are() {
 has_icon() {
   local icons
   icons=$(xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-  [[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (128 x 128)"* ]] && return 0
-  echo "window $1 icons: [$icons]"
-  return 1
+  [[ "$icons" == *"Icon (16 x 16)"* && "$icons" == *"Icon (128 x 128)"* ]]
 }
-# check_window TEXT: the active window is named TEXT for the window manager and carries the icon.
+# check_window TEXT: the active window is named TEXT for the window manager and carries the icon (which
+# the program sets right after the title's first paint).
 check_window() {
   local win
   win=$(xdotool getactivewindow 2>/dev/null) || fail "no active window"
   names_are "$win" "$1" || fail "the active window is not named \"$1\" for the window manager"
-  has_icon "$win" || fail "the active window does not carry the program's icon"
+  until_true "the program's icon on window $win" 5 has_icon "$win"
 }
 
 click() { xdotool mousemove $(($1 + OX)) $(($2 + OY)) click 1; }

@@ -75,7 +75,7 @@ void InitProgram()
         if (InstantPauses() && ++g_stripFrames >= kStripFrameLimit)
             Form1->ballRolling = false;
     });
-    Form1->ShowScreen();
+    ShowTitleScreen();
 }
 
 void BackToStart()
