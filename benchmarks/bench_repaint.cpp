@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Repaint: the time one full repaint of every screen takes (the screen's painting and its controls,
-// into the window's backing store), averaged over many repaints. Runs offscreen unless a platform is set.
+// into the window's backing store, and its flush to the window system), over many repaints. Runs offscreen unless a platform is set.
 #include "app/screenset.h"
 #include "app/startup.h"
 #include "benchmarks/benchcommon.h"
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -44,9 +45,10 @@ int main(int argc, char **argv)
         {"Form1", Form1},         {"Form2", Form2},       {"Form3", Form3},       {"Form4", Form4},
         {"stolForm", stolForm},   {"skorForm", skorForm}, {"grafForm", grafForm}, {"voprForm", voprForm},
         {"finalForm", finalForm}, {"oforForm", oforForm}};
-    const int rounds = 200;
+    constexpr int kBatches = 10, kRepaintsPerBatch = 20;
     double worst = 0;
-    std::printf("full-screen repaint, mean of %d (platform %s)\n", rounds, qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("full-screen repaint, median of %d means of %d (platform %s)\n", kBatches, kRepaintsPerBatch,
+                qgetenv("QT_QPA_PLATFORM").constData());
     for (const auto &[name, screen] : screens) {
         labState.etapCount = screen == stolForm ? 2 : 0;
         screen->show();
@@ -58,11 +60,18 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
         screen->repaint(); // warm caches
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < rounds; ++i)
-            screen->repaint();
-        const double ms = double(t.nsecsElapsed()) / 1e6 / rounds;
+        // The median of batch means: a batch that another process on the machine interrupted does not
+        // move the figure.
+        std::vector<double> batches;
+        for (int b = 0; b < kBatches; ++b) {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < kRepaintsPerBatch; ++i)
+                screen->repaint();
+            batches.push_back(double(t.nsecsElapsed()) / 1e6 / kRepaintsPerBatch);
+        }
+        std::sort(batches.begin(), batches.end());
+        const double ms = (batches[kBatches / 2 - 1] + batches[kBatches / 2]) / 2;
         worst = std::max(worst, ms);
         std::printf("  %-10s %6.3f ms\n", name, ms);
         if (screen != Form1)
