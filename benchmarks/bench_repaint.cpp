@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Repaint: the time one full repaint of every screen takes (the screen's painting and its controls,
-// into the window's backing store, and its flush to the window system), over many repaints. Runs offscreen unless a platform is set.
+// into the window's backing store, and its flush to the window system), over many repaints. Runs
+// offscreen unless a platform is set.
 #include "app/screenset.h"
 #include "app/startup.h"
 #include "benchmarks/benchcommon.h"
