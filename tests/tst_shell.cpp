@@ -15,7 +15,9 @@
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/caretrest.h"
 #include "toolkit/fonts.h"
+#include "toolkit/formtimer.h"
 #include "toolkit/pauses.h"
 #include "toolkit/screenform.h"
 #include "toolkit/shapedtext.h"
@@ -24,6 +26,7 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QScreen>
 #include <QtTest>
 
@@ -342,6 +345,38 @@ private slots:
         const QImage bare = ScreenBackground().toImage().scaled(800, 600);
         QCOMPARE(title.pixelColor(688, 24 + 21), bare.pixelColor(688, 45));
         QVERIFY(Control<PictureControl>(Form1, "Image1")->cursor().shape() == Qt::PointingHandCursor);
+    }
+
+    // Ten seconds after the last key or click the caret stops blinking and stays shown; the next key
+    // or click sets it blinking again, at the desktop's rate.
+    void caretRestsAfterTenSecondsWithoutInput()
+    {
+        WalkToThePlan();
+        OpenStage(1);
+        auto *edit = Control<QLineEdit>(stolForm, "Edit1");
+        QTRY_VERIFY(edit->hasFocus());
+        const int blinking = QApplication::cursorFlashTime();
+        QVERIFY(blinking > 0);
+        SendKey(edit, Qt::Key_Shift, QString());
+        FormTimer::AdvanceClock(CaretRest::kRestAfterMs - 1);
+        QVERIFY(!CaretRest::Resting());
+        FormTimer::AdvanceClock(1);
+        QVERIFY(CaretRest::Resting());
+        QCOMPARE(QApplication::cursorFlashTime(), 0);
+        // At rest the caret is drawn: a dark column at the start of the empty box.
+        const QImage box = edit->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < 8; ++x)
+                dark += qGray(box.pixel(x, y)) < 60 && y > 2 && y < box.height() - 3;
+        QVERIFY2(dark >= 5, qPrintable(QString::number(dark)));
+        Click(edit);
+        QVERIFY(!CaretRest::Resting());
+        QCOMPARE(QApplication::cursorFlashTime(), blinking);
+        FormTimer::AdvanceClock(CaretRest::kRestAfterMs);
+        QVERIFY(CaretRest::Resting());
+        SendKey(edit, Qt::Key_5, QStringLiteral("5"));
+        QCOMPARE(QApplication::cursorFlashTime(), blinking);
     }
 
     void pauseDispatchesWithoutSpinning()

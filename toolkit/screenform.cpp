@@ -3,6 +3,7 @@
 
 #include "core/keychars.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/caretrest.h"
 #include "toolkit/focusframe.h"
 #include "toolkit/fonts.h"
 #include "toolkit/nativewindow.h"
@@ -136,6 +137,7 @@ ScreenForm::ScreenForm(const Options &options, QWidget *parent) : QWidget(parent
     setFont(ScreenFont());
     setProperty(FocusFrame::ColourProperty(), options_.focusColor);
     InstallAccessibility();
+    CaretRest::Install();
     resize(options_.clientSize / 2); // created smaller; the show handler sets the real size
 }
 
