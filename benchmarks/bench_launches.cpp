@@ -50,7 +50,8 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::printf("ten launches in real time, %d runs (platform %s)\n", runs, qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("ten launches in real time, %d runs (platform %s)\n", runs,
+                qPrintable(QGuiApplication::platformName()));
     double worstShare = 0;
     for (int run = 0; run < runs; ++run) {
         OpenLaunches();

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
     constexpr int kBatches = 10, kRepaintsPerBatch = 20;
     double worst = 0;
     std::printf("full-screen repaint, median of %d means of %d (platform %s)\n", kBatches, kRepaintsPerBatch,
-                qgetenv("QT_QPA_PLATFORM").constData());
+                qPrintable(QGuiApplication::platformName()));
     for (const auto &[name, screen] : screens) {
         labState.etapCount = screen == stolForm ? 2 : 0;
         screen->show();
