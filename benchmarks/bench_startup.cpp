@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up: the program's real start-up (the title created, its pictures loaded, painted once) beside
+// Start-up: the program's real start-up (RunLabProgram: the command line, the settings, the single-copy
+// check, the title created, its pictures loaded, painted once) beside
 // the fair reference (one window painting the background picture scaled once and one line of Liberation
 // Serif) and a bare 800x600 window, each run as its own process from this same executable, in
 // alternating turns. Each turn is timed from the exec to the first paint (the child writes the clock at
@@ -52,14 +53,16 @@ qint64 MonotonicNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Notes the first paint of the watched window to the parent, then quits the application.
+// Notes the first paint of a window (watched itself, or through the application) to the parent, then
+// quits the application.
 class QuitAfterPaint : public QObject
 {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !seen_) {
+        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow()) {
             seen_ = true;
             // After the paint handler has run: the time is taken when the event loop comes back.
             QTimer::singleShot(0, qApp, [] {
@@ -98,19 +101,14 @@ int RunFair(int argc, char **argv)
     return app.exec();
 }
 
-// The program's own start-up, as RunLabProgram does it, quitting after the title's first paint.
-int RunLab(int argc, char **argv)
+// The program's own start-up, RunLabProgram itself with no arguments: the command line, the settings,
+// the single-copy check, the title; the application quits after the title's first paint.
+int RunLab(char *program)
 {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    PrepareApplication();
-    StartScreens();
-    QuitAfterPaint quit;
-    Form1->installEventFilter(&quit);
-    ShowTitleScreen();
-    const int code = app.exec();
-    DestroyScreens();
-    return code;
+    // Watches from the moment the program makes its application object.
+    qAddPreRoutine([] { qApp->installEventFilter(new QuitAfterPaint(qApp)); });
+    char *arguments[] = {program, nullptr};
+    return RunLabProgram(1, arguments);
 }
 
 // Lets every screen shown so far be mapped and painted.
@@ -246,7 +244,7 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[1], "--fair") == 0)
             return RunFair(argc, argv);
         if (std::strcmp(argv[1], "--lab") == 0)
-            return RunLab(argc, argv);
+            return RunLab(argv[0]);
         if (std::strcmp(argv[1], "--walk") == 0)
             return RunWalk(argc, argv);
     }
