@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the program's real start-up (RunLabProgram: the command line, the settings, the single-copy
-// check, the title created, its pictures loaded, painted once) beside
-// the fair reference (one window painting the background picture scaled once and one line of Liberation
-// Serif) and a bare 800x600 window, each run as its own process from this same executable, in
-// alternating turns. Each turn is timed from the exec to the first paint (the child writes the clock at
-// its first paint into a pipe) and to the exit, and its peak memory read. A last pair of runs walks the
-// whole work (both stages, the calculator, the results) for the program's peak memory, against the fair
-// reference's. Runs offscreen unless a platform is set or a display is at hand.
+// check, the title created, its pictures loaded, painted once) beside the fair reference (one window
+// painting the background picture scaled once and one line of Liberation Serif) and a bare 800x600
+// window, each run as its own process from this same executable, in alternating turns. Each turn is
+// timed from the exec to the first paint (the child writes the clock at its first paint into a pipe)
+// and to the exit, and its peak memory read. A last pair of runs walks the whole work (both stages, the
+// calculator, the results) for the program's peak memory, against the fair reference's. Runs offscreen
+// unless a platform is set or a display is at hand.
 //   bench_startup [PAIRS]
 #include "app/screenset.h"
 #include "app/startup.h"
