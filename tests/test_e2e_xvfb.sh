@@ -552,6 +552,13 @@ expect title
 check_window "$TITLE"
 grep -qi wayland "$shots/program.log" && fail "the program speaks of Wayland on X11: $(cat "$shots/program.log")"
 until_true "the ball rolling along the heading" 10 strip_rolling
+# The hand over "далее" (made the first time the pointer comes over it), the arrow beside it.
+cursor_is_hand() { case "$("$probe" cursor)" in pointer | hand1 | hand2 | pointing_hand) return 0 ;; esac; return 1; }
+cursor_is_not_hand() { ! cursor_is_hand; }
+xdotool mousemove $((737 + OX)) $((547 + OY))
+until_true "the hand over \"далее\"" 5 cursor_is_hand
+xdotool mousemove $((400 + OX)) $((300 + OY))
+until_true "the arrow beside \"далее\"" 5 cursor_is_not_hand
 
 # A second start brings the running copy to the front and ends at once, opening no window.
 begin 'second start'

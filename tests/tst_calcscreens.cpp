@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(Control<QLineEdit>(skorForm, "Edit1")->geometry(), skor_layout::kEdit1);
         QCOMPARE(Control<TextLabel>(skorForm, "Label1")->geometry(),
                  QRect(skor_layout::kCalculatorLink, QSize(161, 21)));
-        QVERIFY(Control<TextLabel>(skorForm, "Label1")->cursor().shape() == Qt::PointingHandCursor);
+        QCOMPARE(CursorOver(Control<TextLabel>(skorForm, "Label1")), Qt::PointingHandCursor);
         // The instruction lines: some yellow in the first line's row, none above it.
         auto yellowIn = [&](int top, int bottom) {
             for (int y = top; y < bottom; ++y)
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(shot.pixelColor(480 + 100, 176 + 20),
                  Control<PictureControl>(grafForm, "Image2")->picture().pixelColor(100, 20));
         QCOMPARE(Control<TextLabel>(grafForm, "Label1")->geometry(), QRect(104, 480, 161, 21));
-        QVERIFY(Control<TextLabel>(grafForm, "Label1")->cursor().shape() == Qt::PointingHandCursor);
+        QCOMPARE(CursorOver(Control<TextLabel>(grafForm, "Label1")), Qt::PointingHandCursor);
     }
 
     // ------------------------------------------------------------ a whole run

@@ -404,7 +404,7 @@ private slots:
             for (int x = 8; x < 41; ++x)
                 QCOMPARE(shot.pixel(x, y), bg.pixel(x, y));
         QCOMPARE(Control<PictureControl>(finalForm, "Image3")->geometry(), QRect(8, 8, 33, 33));
-        QCOMPARE(Control<PictureControl>(finalForm, "Image3")->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(CursorOver(Control<PictureControl>(finalForm, "Image3")), Qt::PointingHandCursor);
         QCOMPARE(TerminateRequests(), 0);
         Click(Control<PictureControl>(finalForm, "Image3"), QPoint(2, 30));
         QCOMPARE(TerminateRequests(), 1);

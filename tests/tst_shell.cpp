@@ -344,7 +344,10 @@ private slots:
         const QImage title = Form1->grab().toImage();
         const QImage bare = ScreenBackground().toImage().scaled(800, 600);
         QCOMPARE(title.pixelColor(688, 24 + 21), bare.pixelColor(688, 45));
-        QVERIFY(Control<PictureControl>(Form1, "Image1")->cursor().shape() == Qt::PointingHandCursor);
+        // The hand over a button, from the first time the pointer comes over it.
+        auto *dalee = Control<PictureControl>(Form1, "Image1");
+        QCOMPARE(dalee->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(CursorOver(dalee), Qt::PointingHandCursor);
     }
 
     // Ten seconds after the last key or click the caret stops blinking and stays shown; the next key

@@ -147,7 +147,7 @@ private slots:
             QCOMPARE(link->pos(), QPoint(plan_layout::kLinkLeft, plan_layout::kLinkTops[size_t(n - 1)]));
             QCOMPARE(link->font().pixelSize(), 13);
             QVERIFY(link->font().bold());
-            QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+            QCOMPARE(CursorOver(const_cast<TextLabel *>(link)), Qt::PointingHandCursor);
         }
         QCOMPARE(Links(), LinksFor(0));
         QCOMPARE(Control<TextLabel>(Form4, "startLabel")->text(), QStringLiteral(u"начать сначала"));

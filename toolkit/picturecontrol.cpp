@@ -2,6 +2,7 @@
 #include "toolkit/picturecontrol.h"
 
 #include "toolkit/focusframe.h"
+#include "toolkit/handcursor.h"
 #include "toolkit/pictures.h"
 
 #include <QAccessible>
@@ -79,10 +80,7 @@ void PictureControl::setTransparent(bool on)
 
 void PictureControl::setHandCursor(bool on)
 {
-    if (on)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
+    HandCursor::Set(this, on);
 }
 
 void PictureControl::rebuild()

@@ -2,6 +2,7 @@
 #include "toolkit/textlabel.h"
 
 #include "toolkit/focusframe.h"
+#include "toolkit/handcursor.h"
 #include "toolkit/shapedtext.h"
 
 #include <QFocusEvent>
@@ -43,10 +44,7 @@ void TextLabel::setBackground(const QColor &color)
 
 void TextLabel::setHandCursor(bool on)
 {
-    if (on)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
+    HandCursor::Set(this, on);
 }
 
 void TextLabel::setAutoSize(bool on)

@@ -16,6 +16,8 @@ test_packages=(
   ccache
   # the real-window walk-through test, the screenshots of the gallery, the accessibility bus
   xvfb xauth openbox xdotool x11-utils locales at-spi2-core
+  # the real-window test's probe of the pointer's cursor
+  libxcb-xfixes0-dev
   # what reads the accessible tree as a screen reader does, on a D-Bus session of its own
   python3-pyatspi dbus-bin
   # the install checks

@@ -7,17 +7,22 @@
 //   tool_xprobe count L T R B R G B TOL  L T R B R G B TOL ... (one screenshot, one number per box)
 //   tool_xprobe box L T R B R G B TOL  (prints LEFT TOP RIGHT BOTTOM of the matching pixels, exclusive
 //                                       right and bottom; exit 1 when there are none)
+//   tool_xprobe cursor                 (prints the name of the cursor the pointer shows, as XFixes
+//                                       reports it; empty for an unnamed one)
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 static int Usage()
 {
     std::fprintf(stderr, "usage: tool_xprobe save FILE | has|count L T R B R G B [TOL] [L T R B R G B TOL ...]"
-                         " | box L T R B R G B TOL\n");
+                         " | box L T R B R G B TOL | cursor\n");
     return 2;
 }
 
@@ -40,9 +45,31 @@ static int Matches(const QImage &shot, const int *v, QRect *found = nullptr)
     return matches;
 }
 
+// The name of the cursor shown now, or nothing when the server has no XFixes.
+static int PrintCursorName()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return 1;
+    // The extension answers only a client that has said which version it speaks.
+    free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    xcb_xfixes_get_cursor_image_and_name_reply_t *reply =
+        xcb_xfixes_get_cursor_image_and_name_reply(c, xcb_xfixes_get_cursor_image_and_name(c), nullptr);
+    if (!reply)
+        return 1;
+    const std::string name(xcb_xfixes_get_cursor_image_and_name_name(reply),
+                           size_t(xcb_xfixes_get_cursor_image_and_name_name_length(reply)));
+    free(reply);
+    std::printf("%s\n", name.c_str());
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("cursor"))
+        return PrintCursorName();
     if (argc < 3)
         return Usage();
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();

@@ -109,6 +109,16 @@ void Click(QWidget *control, QPoint pos)
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, pos);
 }
 
+Qt::CursorShape CursorOver(QWidget *control)
+{
+    // The enter event the toolkit sends when the pointer comes over the control (the offscreen
+    // platform moves its pointer over the first window that holds the point, not the topmost).
+    const QPointF centre = QRectF(control->rect()).center();
+    QEnterEvent enter(centre, control->mapTo(control->window(), centre), control->mapToGlobal(centre));
+    QCoreApplication::sendEvent(control, &enter);
+    return control->cursor().shape();
+}
+
 void Type(QWidget *target, const QString &text)
 {
     for (const QChar c : text) {

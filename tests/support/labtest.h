@@ -28,6 +28,8 @@ int TerminateRequests();
 // A left click on a control (at its centre, or at a point in its own coordinates).
 void Click(QWidget *control);
 void Click(QWidget *control, QPoint pos);
+// The cursor shown once the pointer has come over the control.
+Qt::CursorShape CursorOver(QWidget *control);
 // Types text into the focused widget `target`, one key event per character (Cyrillic included).
 void Type(QWidget *target, const QString &text);
 
