@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry boxes' caret stops blinking, and stays shown, after ten seconds without a key or a click,
 // as desktops do; the next key or click sets it blinking again. So a screen that nobody touches does
-// not wake the program twice a second.
+// not keep waking the program to blink the caret.
 #pragma once
 
 #include <QObject>

@@ -12,7 +12,7 @@ void HandCursor::Set(QWidget *control, bool on)
         control->unsetCursor();
         return;
     }
-    if (control->testAttribute(Qt::WA_SetCursor))
+    if (control->testAttribute(Qt::WA_SetCursor) && control->cursor().shape() == Qt::PointingHandCursor)
         return; // the hand is there already
     if (control->underMouse())
         control->setCursor(Qt::PointingHandCursor);
