@@ -38,6 +38,7 @@
 #include <ctime>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -45,6 +46,9 @@
 namespace {
 
 constexpr int kPaintFd = 3; // where a child writes the clock of its first paint
+// Whether the parent's pipe is there: looked at before Qt opens any file, since a child run by hand
+// would otherwise find its display connection at that number.
+bool g_paintPipe = false;
 
 qint64 MonotonicNs()
 {
@@ -67,9 +71,8 @@ public:
             // After the paint handler has run: the time is taken when the event loop comes back.
             QTimer::singleShot(0, qApp, [] {
                 const qint64 now = MonotonicNs();
-                if (write(kPaintFd, &now, sizeof now) < 0) {
-                    // run by hand, without the parent's pipe
-                }
+                if (g_paintPipe && write(kPaintFd, &now, sizeof now) < 0)
+                    std::perror("bench_startup: the paint pipe");
                 QCoreApplication::quit();
             });
         }
@@ -237,6 +240,8 @@ struct Series
 
 int main(int argc, char **argv)
 {
+    struct stat paintFd = {};
+    g_paintPipe = fstat(kPaintFd, &paintFd) == 0 && S_ISFIFO(paintFd.st_mode);
     bench::ChoosePlatform();
     if (argc > 1) {
         if (std::strcmp(argv[1], "--bare") == 0)
