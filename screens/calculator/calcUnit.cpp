@@ -6,6 +6,7 @@
 #include "screens/shell/programtitle.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
+#include "toolkit/shapedtext.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -48,12 +49,11 @@ protected:
             return;
         }
         QPainter p(this);
-        p.setFont(font());
-        const int base = fontMetrics().ascent();
+        const ShapedText line = ShapedText::Of(font(), text());
         p.setPen(QColor(255, 255, 255));
-        p.drawText(1, base + 1, text());
+        line.draw(p, 1, line.ascent() + 1);
         p.setPen(QColor(128, 128, 128));
-        p.drawText(0, base, text());
+        line.draw(p, 0, line.ascent());
     }
 };
 
