@@ -23,6 +23,7 @@ mirror=${1:-$(
 cores=$(($(nproc) < 8 ? $(nproc) : 8))
 
 root=$(mktemp -d /var/tmp/lab2-fresh.XXXXXX)
+chmod 755 "$root"
 mounts=()
 cleanup() {
   local i
