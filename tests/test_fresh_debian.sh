@@ -54,8 +54,9 @@ mount --make-rslave "$root/dev"
 mount_in tmpfs /tmp -t tmpfs -o mode=1777
 mount_in tmpfs /run -t tmpfs -o mode=755
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-echo "lab2-fresh" >"$root/etc/hostname"
-printf '127.0.0.1 localhost\n127.0.1.1 lab2-fresh\n' >"$root/etc/hosts"
+# The chroot keeps the machine's host name; sudo wants to find it, as on an installed system.
+hostname >"$root/etc/hostname"
+printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(hostname)" >"$root/etc/hosts"
 
 # A user as an administrator makes one, allowed sudo without a password (nothing here can type one), and
 # one whom sudo refuses.
