@@ -97,11 +97,10 @@ done
 [ "${two[0]}" = "make run" ] || fail "the README's first command is not make run: ${two[0]}"
 log "\$ make run   (no display)"
 set +e
-as pupil "cd lab2 && make run" >"$root/make-run.log" 2>&1
-code=$?
+as pupil "cd lab2 && make run" 2>&1 | tee "$root/make-run.log"
+code=${PIPESTATUS[0]}
 set -e
-[ "$code" -ne 0 ] || { tail -n 20 "$root/make-run.log"; fail "make run without a display reported success"; }
-tail -n 6 "$root/make-run.log"
+[ "$code" -ne 0 ] || fail "make run without a display reported success"
 tail -n 3 "$root/make-run.log" | grep -q 'sudo apt install xvfb' ||
   fail "make run without a display does not end on the package to add"
 tail -n 1 "$root/make-run.log" | grep -q 'no graphical session' || fail "make run's last line is not its note"
@@ -141,7 +140,9 @@ out=$(offline pupil 2>&1) && fail "offline with xdotool missing reported success
 echo "$out"
 [ "$(echo "$out" | wc -l)" = 3 ] && [[ "$out" == *"missing: xdotool"* ]] || fail "offline is not three lines naming xdotool"
 log "sudo refuses the account"
-chroot "$root" runuser -l guest -c "git clone -q /srv/lab2.git lab2"
+mkdir -p "$root/home/guest/lab2"
+cp -r "$root/home/pupil/lab2/tools" "$root/home/guest/lab2/"
+chroot "$root" chown -R guest: /home/guest/lab2
 out=$(chroot "$root" runuser -l guest -c "cd lab2 && bash tools/install-deps.sh test" </dev/null 2>&1) &&
   fail "the account sudo refuses reported success"
 echo "$out"
