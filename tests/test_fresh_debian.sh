@@ -12,7 +12,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 t_start=$SECONDS
 [ "$(id -u)" -eq 0 ] || { echo "FAIL: this test makes a Debian system with debootstrap and needs root"; exit 1; }
 for tool in debootstrap git unshare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/install-deps.sh test installs it)"; exit 1; }
 done
 mirror=${1:-$(
   { grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | awk '{print $2}'

@@ -30,6 +30,8 @@ test_packages=(
   poppler-utils
   # the format check (tools/check-format.sh)
   clang-format
+  # the fresh Debian system that .ci/run makes (tests/test_fresh_debian.sh)
+  debootstrap
 )
 case "$group" in
   run) packages=("${run_packages[@]}") ;;
