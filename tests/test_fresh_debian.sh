@@ -114,9 +114,9 @@ for line in "${package[@]}"; do
   case $line in *"apt remove"*) break ;; esac
   run_readme pupil "cd lab2 && $line" || fail "README: $line"
 done
-as pupil "lab2 --help" >"$root/help.log" 2>&1 || true
-grep -q -- '--class-table' "$root/help.log" || { cat "$root/help.log"; fail "lab2 --help from the package"; }
-log "the package's lab2 --help: $(head -n1 "$root/help.log")"
+as pupil "lab2 --help" >"$root/help.log" 2>&1 && grep -q -- '--class-table' "$root/help.log" ||
+  { cat "$root/help.log"; fail "lab2 --help from the package"; }
+log "the package's lab2 --help: $(grep -m1 -- '--class-table' "$root/help.log")"
 for f in /usr/bin/lab2 /usr/share/doc/lab2/README.md.gz /usr/share/doc/lab2/guide-ru.md.gz /usr/share/man/man1/lab2.1.gz; do
   [ -e "$root$f" ] || fail "the package did not install $f"
 done
