@@ -14,6 +14,7 @@ set(LAB2_SCREENSHOTS_URL "" CACHE STRING "The address of a folder holding docs/g
 set(LAB2_MAINTAINER "lab2 package builder <nobody@lab2.invalid>" CACHE STRING "The Debian package's maintainer")
 
 file(READ ${LAB2_PKG}/io.github.lab2.lab2.metainfo.xml.in lab2_metainfo)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LAB2_PKG}/io.github.lab2.lab2.metainfo.xml.in)
 if(LAB2_HOMEPAGE STREQUAL "")
   string(REGEX REPLACE " *<url type=\"homepage\">[^\n]*\n" "" lab2_metainfo "${lab2_metainfo}")
 endif()
