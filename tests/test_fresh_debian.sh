@@ -148,12 +148,12 @@ out=$(chroot "$root" runuser -l guest -c "cd lab2 && bash tools/install-deps.sh 
 echo "$out"
 [[ "$out" == *"missing: xdotool"* && "$out" == *"su -c 'bash tools/install-deps.sh test'"* ]] ||
   fail "the account sudo refuses is not told to have root run the script"
-# On a terminal sudo asks for the password first, and then refuses: the same answer follows.
+# On a terminal the script asks sudo itself (it could want a password); sudo refuses, the same answer follows.
 out=$(printf 'not-the-password\n%.0s' 1 2 3 |
   chroot "$root" runuser -l guest -c "script -qec 'cd lab2 && bash tools/install-deps.sh test' /dev/null" 2>&1) &&
   fail "the account sudo refuses on a terminal reported success"
 echo "$out" | tail -n 4
-[[ "$out" == *"su -c 'bash tools/install-deps.sh test'"* ]] ||
+[[ "$out" == *"may not run sudo"* && "$out" == *"su -c 'bash tools/install-deps.sh test'"* ]] ||
   fail "the account sudo refuses on a terminal is not told to have root run the script"
 
 elapsed=$((SECONDS - t_start))
