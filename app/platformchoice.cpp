@@ -94,13 +94,28 @@ QStringList AvailablePlatforms(const QStringList &folders)
     return keys;
 }
 
+namespace {
+xcb_connection_t *heldProbe = nullptr;
+}
+
 bool XServerAnswers(const QString &display)
 {
     const QByteArray name = display.toLocal8Bit();
     xcb_connection_t *c = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return ok;
+    if (xcb_connection_has_error(c) != 0) {
+        xcb_disconnect(c);
+        return false;
+    }
+    CloseXServerProbe();
+    heldProbe = c;
+    return true;
+}
+
+void CloseXServerProbe()
+{
+    if (heldProbe)
+        xcb_disconnect(heldProbe);
+    heldProbe = nullptr;
 }
 
 bool WaylandAnswers(const QString &display)

@@ -40,6 +40,9 @@ QStringList AvailablePlatforms(const QStringList &folders);
 // (`display` as in DISPLAY; empty: DISPLAY itself) and a Wayland compositor (`display` as in
 // WAYLAND_DISPLAY, relative to XDG_RUNTIME_DIR).
 bool XServerAnswers(const QString &display);
+// The connection of an X server that answered is held until this is called, once Qt has its own: an X
+// server with no other client (Xvfb as xvfb-run starts it) resets when the last one leaves.
+void CloseXServerProbe();
 bool WaylandAnswers(const QString &display);
 
 // Why Qt would end the program on these requested platforms, in Russian, or nothing: no plugin of

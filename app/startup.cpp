@@ -201,6 +201,8 @@ int RunLabProgram(int argc, char **argv)
     // Without a display the command line is still read, and the class table, which needs none, is
     // always drawn offscreen.
     const bool display = HaveDisplay() && !ClassTableAsked(list);
+    // A platform the user named is looked for among Qt's plugins; the program's own choices are there.
+    const bool userNamedPlatform = !RequestedPlatforms(list, qgetenv("QT_QPA_PLATFORM")).isEmpty();
     const ScaleOption option = TakeScaleOption(list);
     if (!option.error.isEmpty()) {
         Warn(option.error);
@@ -237,7 +239,7 @@ int RunLabProgram(int argc, char **argv)
     if (!platforms.isEmpty()) {
         const QString x11 = ArgumentAfter(list, QStringLiteral("-display"));
         const QString problem =
-            PlatformProblem(platforms, AvailablePlatforms(PlatformPluginFolders()),
+            PlatformProblem(platforms, userNamedPlatform ? AvailablePlatforms(PlatformPluginFolders()) : platforms,
                             x11.isEmpty() ? qEnvironmentVariable("DISPLAY") : x11,
                             qEnvironmentVariable("WAYLAND_DISPLAY"), {XServerAnswers, WaylandAnswers});
         if (!problem.isEmpty()) {
@@ -258,6 +260,7 @@ int RunLabProgram(int argc, char **argv)
     }
 
     QApplication app(args->count(), args->values());
+    CloseXServerProbe();
     QApplication::setApplicationName(QStringLiteral("lab2"));
     // No display name: Qt would show it in every empty caption, and the calculator's caption is empty.
     QApplication::setQuitOnLastWindowClosed(false);
