@@ -49,15 +49,15 @@ QString WaylandNotice()
 
 QStringList RequestedPlatforms(const QStringList &arguments, const QByteArray &qpaPlatform)
 {
-    QString spec = QString::fromLocal8Bit(qpaPlatform).trimmed();
+    QString request = QString::fromLocal8Bit(qpaPlatform).trimmed();
     // As Qt reads its arguments: two dashes count as one, and the last -platform wins.
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         if (a == QLatin1String("-platform") || a == QLatin1String("--platform"))
-            spec = arguments.at(++i);
+            request = arguments.at(++i);
     }
     QStringList names;
-    for (const QString &entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &entry : request.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
         if (!name.isEmpty())
             names << name;
