@@ -172,10 +172,12 @@ echo "startup: a second start brought the first copy to the front"
 
 # Scale factors: one Qt cannot use is named and ignored; a product that does not fit is lowered to
 # the largest that does (1.28 on 1024x768: the whole display), said once.
-start nan QT_SCALE_FACTOR=nan
-until_true "QT_SCALE_FACTOR=nan: no 800x600 window in the middle" 30 geometry_is "$started" 112 84 800 600
-grep -q 'QT_SCALE_FACTOR' "$work/nan.log" || fail "QT_SCALE_FACTOR=nan was not named"
-stop "$started"
+for bad in 0 nan 1e-308 inf -1 100 abc; do
+  start bad-factor QT_SCALE_FACTOR=$bad
+  until_true "QT_SCALE_FACTOR=$bad: no 800x600 window in the middle" 30 geometry_is "$started" 112 84 800 600
+  grep -q "QT_SCALE_FACTOR.*«$bad»" "$work/bad-factor.log" || fail "QT_SCALE_FACTOR=$bad was not named"
+  stop "$started"
+done
 for how in "QT_SCALE_FACTOR=5 --scale 5" "QT_SCALE_FACTOR=2"; do
   read -r -a words <<<"$how"
   start big "${words[@]}"
