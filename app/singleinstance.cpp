@@ -147,7 +147,11 @@ bool SingleInstance::AnotherCopyRuns()
         return false;
     }
     if (!lock()) {
-        problem_ = Refused(QStringLiteral(u"Нет доступа к файлу блокировки %1: %2").arg(lockPath_, SystemError()));
+        problem_ =
+            Refused(lockFd_ < 0 ? QStringLiteral(u"Нет доступа к файлу блокировки %1: %2").arg(lockPath_, SystemError())
+                                : QStringLiteral(u"Файл блокировки %1 занят другим запуском дольше %2 с")
+                                      .arg(lockPath_)
+                                      .arg(kLockWaitMs / 1000));
         return false;
     }
     const auto *sa = reinterpret_cast<const sockaddr *>(&address);
