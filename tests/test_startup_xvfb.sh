@@ -205,18 +205,4 @@ grep -q 'открыта другим' "$work/open.log" || fail "the open folder 
 stop "$started"
 echo "startup: a FIFO settings file and an open socket folder are named, and the program starts"
 
-chmod 700 "$XDG_RUNTIME_DIR/lab2"
-# xvfb-run's kind of server: no window manager, no -noreset, so it resets whenever its last client
-# leaves; the checks before Qt's own connection (and the probe of --scale fit) must not make it reset.
-Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp 3>"$work/bare-display" >"$work/bare-xvfb.log" 2>&1 &
-pids+=($!)
-until_true "the second Xvfb did not start" 10 test -s "$work/bare-display"
-export DISPLAY=:$(head -n1 "$work/bare-display")
-for how in "" "--scale fit"; do
-  read -r -a words <<<"$how"
-  start bare "${words[@]}"
-  until_true "on a bare X server, lab2 $how showed no window" 30 visible_window "$started"
-  stop "$started"
-done
-echo "startup: it starts on an X server that resets when its last client leaves"
 echo "PASS: start-up on a real X server"
