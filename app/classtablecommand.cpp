@@ -9,6 +9,63 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// A run's file, read only when it is a regular file (a symbolic link to one too) and never beyond the
+// size limit: a FIFO, a device or a link to either is named and skipped without ever being read, so
+// nothing a pupil puts into the folder can make the table hang or grow without end.
+bool ReadRunFile(const QString &path, QByteArray *bytes, QString *reason)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        *reason = errno == ENOENT
+                      ? QStringLiteral(u"ссылка никуда не ведет")
+                      : QStringLiteral(u"файл нельзя прочитать (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *reason = QStringLiteral(u"это не обычный файл (канал, устройство или ссылка на них)");
+        return false;
+    }
+    // Non-blocking, so a FIFO put in its place since the look above cannot block the opening.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *reason = errno == EACCES
+                      ? QStringLiteral(u"нет права читать файл")
+                      : QStringLiteral(u"файл нельзя прочитать (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok)
+        *reason = QStringLiteral(u"это не обычный файл (канал, устройство или ссылка на них)");
+    bytes->clear();
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *reason = QStringLiteral(u"файл нельзя прочитать (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (bytes->size() + n > kMaxRunCsvBytes) {
+            *reason = QStringLiteral(u"файл слишком велик для файла результатов");
+            ok = false;
+        } else {
+            bytes->append(buffer, n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+} // namespace
 
 QString ClassTableFilePrefix()
 {
@@ -35,22 +92,20 @@ int RunClassTableCommand(const QString &folder, QTextStream &out, QTextStream &e
 
     ClassTable table;
     int skipped = 0;
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo &f : files) {
-        if (f.fileName().startsWith(ClassTableFilePrefix()))
+    // Every entry by that name, whatever it is, so that nothing is passed over without a word.
+    const QStringList files = dir.entryList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")},
+                                            QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : files) {
+        if (name.startsWith(ClassTableFilePrefix()))
             continue;
         QString reason;
         RunRecord run;
-        QFile file(f.filePath());
-        if (f.size() > kMaxRunCsvBytes)
-            reason = QStringLiteral(u"файл слишком велик для файла результатов");
-        else if (!file.open(QIODevice::ReadOnly))
-            reason = QStringLiteral(u"файл нельзя прочитать (%1)").arg(file.errorString());
-        else if (ReadRunCsv(file.readAll(), &run, &reason) && AddToClassTable(&table, run, &reason))
+        QByteArray bytes;
+        if (ReadRunFile(dir.filePath(name), &bytes, &reason) && ReadRunCsv(bytes, &run, &reason) &&
+            AddToClassTable(&table, run, &reason))
             continue;
         ++skipped;
-        err << QStringLiteral(u"Пропущен файл «%1»: %2.").arg(f.fileName(), reason) << Qt::endl;
+        err << QStringLiteral(u"Пропущен файл «%1»: %2.").arg(name, reason) << Qt::endl;
     }
     if (table.runs.isEmpty()) {
         err << QStringLiteral(u"В папке «%1» нет ни одного файла результатов: сводная таблица не составлена.")

@@ -21,9 +21,17 @@ void RunReporter::attach(TfinalForm *results)
 {
     // Queued, so the results screen is up before the report is drawn.
     connect(
-        results, &TfinalForm::completeRunShown, this, [this] { writer_.writeRun(CurrentRun(), DecimalSeparator()); },
-        Qt::QueuedConnection);
-    connect(&writer_, &ReportWriter::failed, results, &TfinalForm::ShowReportMessage);
+        results, &TfinalForm::completeRunShown, this,
+        [this] { shownWrite_ = writer_.writeRun(CurrentRun(), DecimalSeparator()); }, Qt::QueuedConnection);
+    // "заново" ends the run: a failure that comes later belongs to nobody on the screen.
+    connect(results, &TfinalForm::backToTitle, this, [this] { shownWrite_ = 0; });
+    connect(&writer_, &ReportWriter::failed, results, [this, results](const QString &message, quint64 write) {
+        if (write != 0 && write == shownWrite_) {
+            results->ShowReportMessage(message);
+            return;
+        }
+        qWarning("lab2: the pupil was not told, because the run had ended: %s", qPrintable(message));
+    });
 }
 
 RunRecord RunReporter::CurrentRun()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's reports in the running program: when the results screen shows a complete run, the
-// run's record goes to the report writer; a failure comes back to the results screen as a message.
+// run's record goes to the report writer; a failure comes back to the results screen as a message
+// while that run is still shown, else it goes to standard error only.
 #pragma once
 
 #include "app/reportwriter.h"
@@ -24,6 +25,7 @@ public:
 
 private:
     ReportWriter writer_;
+    quint64 shownWrite_ = 0; // the write of the run the results screen shows, else 0
 };
 
 // Switches reports on when a folder is given: the reporter lives as long as the application object.

@@ -5,6 +5,7 @@
 #include "app/displayscale.h"
 #include "app/platformchoice.h"
 #include "app/programoptions.h"
+#include "app/quitsignals.h"
 #include "app/reports.h"
 #include "app/screenset.h"
 #include "app/singleinstance.h"
@@ -246,6 +247,8 @@ int RunLabProgram(int argc, char **argv)
     PrepareApplication();
     StartScreens();
     RunReporter *reports = ConnectReports(options.reportsFolder());
+    // A logout's SIGHUP or a SIGTERM ends the program as its own exit does: a report under way is kept.
+    QObject::connect(QuitSignals::Install(), &QuitSignals::received, &app, [] { TerminateApplication(); });
     ShowTitleScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();
     DestroyScreens();

@@ -3,6 +3,7 @@
 // every fault (missing, not writable, full, vanishing, too slow) told once with nothing left behind,
 // the results screen's hook, and the class-table command with its damaged files.
 #include "app/classtablecommand.h"
+#include "app/quitsignals.h"
 #include "app/reports.h"
 #include "app/reportwriter.h"
 #include "core/labstate.h"
@@ -17,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace labtest;
@@ -40,6 +45,13 @@ RunRecord SampleRun(const QString &time = QStringLiteral("2026-12-20 10:42:07"))
     r.startSpeed = 1.0;
     r.rows = RowsFromLedger(lines, kComma);
     return r;
+}
+
+// What the pupil is told when the report was not saved: why, and what to do instead.
+QString Told(const QString &reason)
+{
+    return QStringLiteral(u"Отчет о работе не сохранен: %1. Перепишите результаты в тетрадь и скажите учителю.")
+        .arg(reason);
 }
 
 // Everything in the folder, hidden files included.
@@ -135,6 +147,95 @@ private slots:
         QCOMPARE(Entries(dir.path()).size(), 4);
     }
 
+    void thirtyWritersOfOneNameKeepThirtyPairs()
+    {
+        // A class finishing in the same second under one login: every pair is kept, each whole.
+        QTemporaryDir dir;
+        constexpr int kWriters = 30;
+        QSemaphore go;
+        std::vector<std::thread> writers;
+        std::vector<SaveOutcome> outcomes(kWriters);
+        for (int i = 0; i < kWriters; ++i)
+            writers.emplace_back([&, i] {
+                const QByteArray mine = QByteArray::number(i);
+                go.acquire();
+                outcomes[size_t(i)] = SaveFileSet(dir.path(), "same", {{"pdf", mine}, {"csv", mine}});
+            });
+        go.release(kWriters);
+        for (std::thread &t : writers)
+            t.join();
+        QSet<QByteArray> contents;
+        for (const SaveOutcome &o : outcomes) {
+            QVERIFY2(o.ok, qPrintable(o.detail));
+            QCOMPARE(o.paths.at(0).chopped(3), o.paths.at(1).chopped(3));
+            const QByteArray pdf = Read(o.paths.at(0));
+            QCOMPARE(Read(o.paths.at(1)), pdf);
+            contents.insert(pdf);
+        }
+        QCOMPARE(contents.size(), kWriters);
+        QCOMPARE(Entries(dir.path()).size(), 2 * kWriters);
+    }
+
+    void claimLostToAnotherWriterMovesOn()
+    {
+        // Another writer creates the name between this set's look and its claim: that file stays whole.
+        QTemporaryDir dir;
+        const QString taken = dir.filePath("run.csv");
+        const SaveFaultHook other = [&](SaveStep s, const QString &path) {
+            if (s == SaveStep::Claim && path == taken && !QFileInfo::exists(taken))
+                Write(taken, "the other writer's");
+            return 0;
+        };
+        const SaveOutcome o = SaveFileSet(dir.path(), "run", {{"pdf", "pdf"}, {"csv", "csv"}}, other);
+        QVERIFY2(o.ok, qPrintable(o.detail));
+        QCOMPARE(o.paths, QStringList({dir.filePath("run_2.pdf"), dir.filePath("run_2.csv")}));
+        QCOMPARE(Read(taken), QByteArray("the other writer's"));
+        QCOMPARE(Entries(dir.path()), QStringList({"run.csv", "run_2.csv", "run_2.pdf"}));
+    }
+
+    void readableByOthersWhateverTheUmask()
+    {
+        QTemporaryDir dir;
+        const mode_t old = ::umask(077);
+        const SaveOutcome o = SaveFileSet(dir.path(), "run", {{"pdf", "pdf"}, {"csv", "csv"}});
+        ::umask(old);
+        QVERIFY(o.ok);
+        for (const QString &path : o.paths) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0644));
+        }
+    }
+
+    void staleTemporaryFilesOfThisUserGo()
+    {
+        // A writer killed with -9 leaves its temporary file; the next write removes it, and only files
+        // of this computer and user whose process is gone.
+        QTemporaryDir dir;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        const QString killed = TemporaryFileName("csv", 1, child);
+        Write(dir.filePath(killed), "half");
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QString live = TemporaryFileName("csv", 2, ::getpid());
+        QString otherHost = TemporaryFileName("csv", 3, child);
+        otherHost.replace(QStringLiteral(".lab2.%1.").arg(otherHost.section('.', 2, 2)), ".lab2.otherpc.");
+        QString otherUser = TemporaryFileName("csv", 4, child);
+        otherUser.replace(QStringLiteral(".%1.%2.").arg(::getuid()).arg(child),
+                          QStringLiteral(".%1.%2.").arg(::getuid() + 1).arg(child));
+        for (const QString &name : {live, otherHost, otherUser})
+            Write(dir.filePath(name), "not ours to remove");
+        QVERIFY(SaveFileSet(dir.path(), "run", {{"csv", "csv"}}).ok);
+        QStringList kept{live, otherHost, otherUser, "run.csv"};
+        kept.sort();
+        QCOMPARE(Entries(dir.path()), kept);
+    }
+
     void faults_data()
     {
         QTest::addColumn<bool>("folderExists");
@@ -176,7 +277,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(saved.count(), 0);
         QCOMPARE(failed.count(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason));
+        QCOMPARE(failed.at(0).at(0).toString(), Told(reason));
         if (folderExists)
             QCOMPARE(Entries(folder), QStringList());
     }
@@ -240,10 +341,9 @@ private slots:
             ended(&writer, &ReportWriter::writeEnded);
         writer.writeRun(SampleRun(), kComma);
         QVERIFY(reached.tryAcquire(1, kWait));
-        QCOMPARE(Entries(dir.path()).size(), 2); // the named PDF and the CSV's temporary file
+        QCOMPARE(Entries(dir.path()).size(), 3); // the named PDF, the CSV's claimed name and its temporary file
         QVERIFY(failed.wait(kWait));
-        QCOMPARE(failed.at(0).at(0).toString(),
-                 QStringLiteral(u"Отчет о работе не сохранен: папка отчетов не ответила за 1 с."));
+        QCOMPARE(failed.at(0).at(0).toString(), Told(QStringLiteral(u"папка отчетов не ответила за 1 с")));
         QCOMPARE(writer.runningWrites(), 1);
         answer.release();
         QVERIFY(ended.wait(kWait));
@@ -323,8 +423,7 @@ private slots:
         QVERIFY(failed.wait(kWait));
         QVERIFY(WaitEnded(*reporter.writer()));
         QCoreApplication::processEvents();
-        QCOMPARE(watch.messages(),
-                 QStringList(QStringLiteral(u"Отчет о работе не сохранен: папка отчетов не найдена.")));
+        QCOMPARE(watch.messages(), QStringList(Told(QStringLiteral(u"папка отчетов не найдена"))));
         // The run goes on unchanged: same screen, same results.
         QCOMPARE(VisibleScreens(), QStringList({"Form1", "finalForm"}));
         QCOMPARE(resultsLedger.lines(), ledger);
@@ -346,6 +445,89 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(watch.messages().size(), 1);
         BackToStart();
+    }
+
+    void lateFailureIsNotToldToTheNextPupil()
+    {
+        // The first run's write hangs; the pupil presses "заново" and the next pupil finishes a run whose
+        // report is saved. The first run's failure, coming now, goes to standard error only.
+        BackToStart();
+        QTemporaryDir dir;
+        QSemaphore answer;
+        std::atomic<int> writes{0};
+        ReportWriter::Options o;
+        o.faultHook = [&](SaveStep s, const QString &) {
+            if (s != SaveStep::CheckFolder)
+                return 0;
+            if (++writes > 1)
+                return 0;
+            answer.acquire();
+            return EIO;
+        };
+        RunReporter reporter(dir.path(), finalForm, o);
+        QSignalSpy saved(reporter.writer(), &ReportWriter::saved), failed(reporter.writer(), &ReportWriter::failed);
+        MessageWatch watch;
+        FillCompleteRun();
+        finalForm->ShowScreen();
+        QTRY_COMPARE_WITH_TIMEOUT(writes.load(), 1, kWait); // the write starts from the event loop
+        finalForm->Image4Click();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the pupil was not told, because the run had ended"));
+        answer.release();
+        QVERIFY(failed.wait(kWait));
+        FillCompleteRun();
+        finalForm->ShowScreen();
+        QVERIFY(saved.wait(kWait));
+        QVERIFY(WaitEnded(*reporter.writer()));
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.messages(), QStringList());
+        BackToStart();
+    }
+
+    void logoutSignalsReachTheEventLoop_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void logoutSignalsReachTheEventLoop()
+    {
+        // The process lives on: the program ends through its own exit, which waits for a write under way.
+        QFETCH(int, number);
+        QSignalSpy received(QuitSignals::Install(), &QuitSignals::received);
+        ::raise(number);
+        QVERIFY(received.wait(kWait));
+        QCOMPARE(received.at(0).at(0).toInt(), number);
+    }
+
+    void programEndsCleanlyOnSigterm()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + "/../lab2";
+        if (!QFileInfo::exists(program))
+            QSKIP("the lab2 program is not built beside the tests");
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(program, {"--results-dir", dir.path()});
+        QVERIFY(p.waitForStarted(kWait));
+        // The kernel says when the program catches both signals, so the signal never comes too early.
+        const auto catches = [&] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:")) {
+                    const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+                    return (mask >> (SIGTERM - 1) & 1) && (mask >> (SIGHUP - 1) & 1);
+                }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(catches(), kWait);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void classTableCommand()
@@ -384,6 +566,52 @@ private slots:
         errText.clear();
         QCOMPARE(RunClassTableCommand(dir.path(), out, err, kComma), 0);
         QCOMPARE(errText.count('\n'), 2);
+    }
+
+    void classTableSkipsWhatIsNotARunFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString special = QStringLiteral(u"это не обычный файл (канал, устройство или ссылка на них)");
+        QTest::newRow("link to /dev/zero") << "zero" << special;
+        QTest::newRow("FIFO") << "fifo" << special;
+        QTest::newRow("link to a FIFO") << "fifo link" << special;
+        QTest::newRow("dangling link") << "dangling" << QStringLiteral(u"ссылка никуда не ведет");
+        QTest::newRow("too big") << "big" << QStringLiteral(u"файл слишком велик для файла результатов");
+        QTest::newRow("unreadable") << "unreadable" << QStringLiteral(u"нет права читать файл");
+    }
+    void classTableSkipsWhatIsNotARunFile()
+    {
+        // Each is named with its reason, none is read beyond the limit, none blocks; the real run counts.
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == "unreadable" && geteuid() == 0)
+            QSKIP("root reads every file");
+        QTemporaryDir dir;
+        Write(dir.filePath("a.csv"), RunCsvBytes(SampleRun()));
+        const QByteArray bad = QFile::encodeName(dir.filePath("bad.csv"));
+        const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+        if (kind == "zero")
+            QCOMPARE(::symlink("/dev/zero", bad.constData()), 0);
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(bad.constData(), 0644), 0);
+        if (kind == "fifo link") {
+            QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+            QCOMPARE(::symlink(fifo.constData(), bad.constData()), 0);
+        }
+        if (kind == "dangling")
+            QCOMPARE(::symlink("/nonexistent/run.csv", bad.constData()), 0);
+        if (kind == "big")
+            Write(bad, RunCsvBytes(SampleRun()) + QByteArray(kMaxRunCsvBytes, '\n'));
+        if (kind == "unreadable") {
+            Write(bad, RunCsvBytes(SampleRun("2026-12-20 10:50:00")));
+            QVERIFY(QFile::setPermissions(bad, QFile::WriteOwner));
+        }
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(RunClassTableCommand(dir.path(), out, err, kComma), 0);
+        QCOMPARE(errText, QStringLiteral(u"Пропущен файл «bad.csv»: %1.\n").arg(reason));
+        QVERIFY2(outText.contains(QStringLiteral(u"запусков 1, пропущено файлов 1")), qPrintable(outText));
     }
 
     void classTableCommandRefuses_data()
