@@ -22,7 +22,7 @@ void RunReporter::attach(TfinalForm *results)
     // Queued, so the results screen is up before the report is drawn.
     connect(
         results, &TfinalForm::completeRunShown, this,
-        [this] { shownWrite_ = writer_.writeRun(CurrentRun(), DecimalSeparator()); }, Qt::QueuedConnection);
+        [this] { shownWrite_ = writer_.writeRun(CurrentRun(), QChar(kReportDecimal)); }, Qt::QueuedConnection);
     // "заново" ends the run: a failure that comes later belongs to nobody on the screen.
     connect(results, &TfinalForm::backToTitle, this, [this] { shownWrite_ = 0; });
     connect(&writer_, &ReportWriter::failed, results, [this, results](const QString &message, quint64 write) {
@@ -42,6 +42,7 @@ RunRecord RunReporter::CurrentRun()
     const Identity id = CurrentIdentity();
     r.login = id.login;
     r.user = id.fullName;
+    r.pupil = id.fullName;
     r.startSpeed = labState.startSpeed;
     r.rows = RowsFromLedger(resultsLedger.lines(), DecimalSeparator());
     return r;

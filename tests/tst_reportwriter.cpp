@@ -35,13 +35,15 @@ RunRecord SampleRun(const QString &time = QStringLiteral("2026-12-20 10:42:07"))
 {
     QStringList lines;
     for (int i = 0; i < kCompleteRunQuantities; ++i)
-        lines << QStringLiteral(u"величина %1,м").arg(i) << QStringLiteral("0,%1").arg(100 + i)
-              << QStringLiteral("0,010") << (i ? QStringLiteral("0,%1").arg(100 + i) : QString());
+        lines << RunQuantityNames().at(i) << QStringLiteral("0,%1").arg(100 + i) << QStringLiteral("0,010")
+              << (i ? QStringLiteral("0,%1").arg(100 + i) : QString());
     RunRecord r;
     r.time = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     r.computer = QStringLiteral("pc12");
     r.login = QStringLiteral("ivanov");
     r.user = QStringLiteral(u"Иванов Иван");
+    r.pupil = QStringLiteral(u"Иванов Иван");
+    r.schoolClass = QStringLiteral(u"9Б");
     r.startSpeed = 1.0;
     r.rows = RowsFromLedger(lines, kComma);
     return r;
@@ -557,7 +559,7 @@ private slots:
         QVector<QStringList> rows;
         QString reason;
         QVERIFY(ParseCsv(Read(printed.at(1)), &rows, &reason));
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 1 + 2 + 1); // the header, two runs, the shares
         QCOMPARE(rows.at(1).at(0), "2026-12-20 10:42:07");
         QCOMPARE(rows.at(2).at(0), "2026-12-20 10:50:00");
 

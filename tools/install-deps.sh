@@ -26,6 +26,8 @@ test_packages=(
   poppler-utils
   # the format check (tools/check-format.sh)
   clang-format
+  # both CSV files through LibreOffice's own import (tests/test_libreoffice.sh)
+  libreoffice-calc-nogui
 )
 case "$group" in
   run) packages=("${run_packages[@]}") ;;
