@@ -59,8 +59,12 @@ ReportWriter::~ReportWriter()
 
 QString ReportWriter::FailureMessage(const QString &reason)
 {
-    return QStringLiteral(u"Отчет о работе не сохранен: %1. Перепишите результаты в тетрадь и скажите учителю.")
-        .arg(reason);
+    return QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason);
+}
+
+QString ReportWriter::WhatToDo()
+{
+    return QStringLiteral(u"Отчет не сохранен. Перепишите результаты в тетрадь и скажите учителю.");
 }
 
 quint64 ReportWriter::writeRun(const RunRecord &record, QChar separator)
@@ -68,7 +72,7 @@ quint64 ReportWriter::writeRun(const RunRecord &record, QChar separator)
     auto job = std::make_shared<Job>();
     job->number = ++lastWrite_;
     job->folder = folder_;
-    job->stem = ReportFileStem(record.time, record.computer, record.login);
+    job->stem = ReportFileStem(record);
     job->items = {{QStringLiteral("pdf"), RunReportPdf(record, separator)},
                   {QStringLiteral("csv"), RunCsvBytes(record)}};
     job->hook = options_.faultHook;

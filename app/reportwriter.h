@@ -37,8 +37,10 @@ public:
     // limits, so a report shown as complete is not cut off by the program ending.
     void finishPending();
 
-    // The sentences the pupil sees when the report could not be saved: why, and what to do.
+    // Why the report could not be saved, as a sentence.
     static QString FailureMessage(const QString &reason);
+    // What the pupil is told to do then; short enough for the message window.
+    static QString WhatToDo();
 
 signals:
     void saved(const QString &pdfPath, const QString &csvPath, quint64 write);

@@ -223,7 +223,9 @@ int RunLabProgram(int argc, char **argv)
         return 0;
     }
     if (options.classTableFolder())
-        return RunClassTableCommand(*options.classTableFolder(), out, err, DecimalSeparator());
+        return RunClassTableCommand(ClassTableRequest{*options.classTableFolder(), options.outputFolder(),
+                                                      options.schoolClass(), options.since()},
+                                    out, err, QChar(kReportDecimal));
     if (!display) {
         err << "Лабораторная работа №2 needs a graphical session (X11 or Wayland), and none was found.\n"
                "Start it from a desktop session, or try it without one under a virtual display:\n"
@@ -246,7 +248,7 @@ int RunLabProgram(int argc, char **argv)
 
     PrepareApplication();
     StartScreens();
-    RunReporter *reports = ConnectReports(options.reportsFolder());
+    RunReporter *reports = ConnectReports(options.reportsFolder(), options.askName());
     // A logout's SIGHUP or a SIGTERM ends the program as its own exit does: a report under way is kept.
     QObject::connect(QuitSignals::Install(), &QuitSignals::received, &app, [] { TerminateApplication(); });
     ShowTitleScreen();

@@ -174,3 +174,12 @@ QString ReportFileStem(const QDateTime &time, const QString &computer, const QSt
     return time.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QLatin1Char('_') + SafeNamePart(computer) +
            QLatin1Char('_') + SafeNamePart(login);
 }
+
+QString ReportFileStem(const RunRecord &record)
+{
+    QString stem = ReportFileStem(record.time, record.computer, record.login);
+    if (!record.schoolClass.isEmpty())
+        stem +=
+            QLatin1Char('_') + SafeNamePart(record.schoolClass, 8) + QLatin1Char('_') + SafeNamePart(record.pupil, 40);
+    return stem;
+}

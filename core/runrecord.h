@@ -80,3 +80,6 @@ QString CurrentComputer();
 // '_' only, Cyrillic transliterated, each part bounded ("2026-12-20_10-42-07_pc12_ivanov").
 QString SafeNamePart(const QString &text, int maxLength = 32);
 QString ReportFileStem(const QDateTime &time, const QString &computer, const QString &login);
+// A run's stem: the above, and where the pupil typed a name and class, those too, transliterated
+// ("..._ivanov_9B_Ivanov-Ivan"): ASCII names survive every share, archive and teacher's tool.
+QString ReportFileStem(const RunRecord &record);

@@ -421,6 +421,18 @@ private slots:
                                   << QStringLiteral(u"После «--results-dir» нужна папка") << "" << false;
         QTest::newRow("stray") << QStringList{"file.txt"} << QStringLiteral(u"Лишний аргумент «file.txt»") << ""
                                << false;
+        QTest::newRow("the teacher's choices")
+            << QStringList{"--class-table",       "/tmp/c",  "--output=/tmp/o", "--class",
+                           QStringLiteral(u"9Б"), "--since", "2026-12-21"}
+            << "/srv/user"
+            << "/tmp/c" << true;
+        QTest::newRow("bad date") << QStringList{"--class-table", "/tmp/c", "--since", "21.12.2026"}
+                                  << QStringLiteral(u"Неверная дата «21.12.2026»") << "" << false;
+        QTest::newRow("no class") << QStringList{"--class-table", "/tmp/c", "--class"}
+                                  << QStringLiteral(u"После «--class» нужен класс") << "" << false;
+        QTest::newRow("class without the table")
+            << QStringList{"--class", QStringLiteral(u"9Б")}
+            << QStringLiteral(u"«--class» действует только вместе с «--class-table»") << "" << false;
     }
     void options()
     {
@@ -446,6 +458,11 @@ private slots:
         o.readSettings();
         QCOMPARE(o.reportsFolder(), folder);
         QCOMPARE(o.classTableFolder().value_or(QString()), classTable);
+        if (arguments.contains("--output=/tmp/o")) {
+            QCOMPARE(o.outputFolder(), "/tmp/o");
+            QCOMPARE(o.schoolClass(), QStringLiteral(u"9Б"));
+            QCOMPARE(o.since(), QDate(2026, 12, 21));
+        }
     }
 
     void settingsPlaces()
@@ -467,6 +484,11 @@ private slots:
         WriteFile(user + "/lab2/lab2.conf", "[Reports]\nFolder=\n");
         o.readSettings();
         QCOMPARE(o.reportsFolder(), QString()); // the user switches them off
+        QVERIFY(o.askName());
+        WriteFile(user + "/lab2/lab2.conf", "[Reports]\nFolder=~/results\nAskName=false\n");
+        o.readSettings();
+        QCOMPARE(o.reportsFolder(), QDir::homePath() + "/results"); // no shell reads the file: the program does
+        QVERIFY(!o.askName());
 
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_CONFIG_DIRS");

@@ -10,8 +10,11 @@
 #include "core/ledger.h"
 #include "core/runcsv.h"
 #include "screens/finale/finalUnit.h"
+#include "screens/shell/nameUnit.h"
+#include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -42,18 +45,16 @@ RunRecord SampleRun(const QString &time = QStringLiteral("2026-12-20 10:42:07"))
     r.computer = QStringLiteral("pc12");
     r.login = QStringLiteral("ivanov");
     r.user = QStringLiteral(u"Иванов Иван");
-    r.pupil = QStringLiteral(u"Иванов Иван");
-    r.schoolClass = QStringLiteral(u"9Б");
+    r.pupil = r.user; // as where the name is not asked
     r.startSpeed = 1.0;
     r.rows = RowsFromLedger(lines, kComma);
     return r;
 }
 
-// What the pupil is told when the report was not saved: why, and what to do instead.
+// Why the report was not saved, as the writer tells it.
 QString Told(const QString &reason)
 {
-    return QStringLiteral(u"Отчет о работе не сохранен: %1. Перепишите результаты в тетрадь и скажите учителю.")
-        .arg(reason);
+    return QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason);
 }
 
 // Everything in the folder, hidden files included.
@@ -73,6 +74,31 @@ void Write(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Types text as key events (QTest's own key clicks know ASCII only).
+void TypeText(QWidget *target, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// Runs `act` once the pupil's name window is up (it is modal: the caller's click waits in its loop).
+void OnNameWindow(QTimer *watch, const std::function<void()> &act)
+{
+    watch->disconnect();
+    QObject::connect(watch, &QTimer::timeout, [watch, act] {
+        // Up and active: the keys go where the pupil's would.
+        if (!nameForm.created() || !nameForm->isVisible() || QApplication::activeWindow() != nameForm)
+            return;
+        watch->stop();
+        act();
+    });
+    watch->start(0);
 }
 
 // Waits for a writer's thread to end, its outcome awaited or not.
@@ -425,10 +451,17 @@ private slots:
         QVERIFY(failed.wait(kWait));
         QVERIFY(WaitEnded(*reporter.writer()));
         QCoreApplication::processEvents();
-        QCOMPARE(watch.messages(), QStringList(Told(QStringLiteral(u"папка отчетов не найдена"))));
+        // The pupil is told what to do; why stays under the table until "заново".
+        QCOMPARE(watch.messages(),
+                 QStringList(QStringLiteral(u"Отчет не сохранен. Перепишите результаты в тетрадь и скажите учителю.")));
+        auto *note = Control<TextLabel>(finalForm, "ReportNote");
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), Told(QStringLiteral(u"папка отчетов не найдена")));
         // The run goes on unchanged: same screen, same results.
         QCOMPARE(VisibleScreens(), QStringList({"Form1", "finalForm"}));
         QCOMPARE(resultsLedger.lines(), ledger);
+        finalForm->Image4Click();
+        QVERIFY(note->isHidden());
         BackToStart();
     }
 
@@ -446,6 +479,116 @@ private slots:
         screen.ShowScreen();
         QCoreApplication::processEvents();
         QCOMPARE(watch.messages().size(), 1);
+        BackToStart();
+    }
+
+    void pupilNamesTheRun()
+    {
+        // Reports on: the name window comes before stage 1; both fields are required, Esc leaves the
+        // plan as it was, Tab and Enter go on; the run's files carry the name and class; the next run
+        // offers them again.
+        BackToStart();
+        QTemporaryDir dir;
+        RunReporter reporter(dir.path(), finalForm);
+        reporter.askPupilBeforeEachRun();
+        QSignalSpy saved(reporter.writer(), &ReportWriter::saved);
+        Form4->ShowScreen();
+        QTimer watch;
+        QStringList told;
+        OnNameWindow(&watch, [&] {
+            auto *name = Control<QLineEdit>(nameForm, "Edit1");
+            told << QString::number(QApplication::focusWidget() == name);
+            TypeText(name, QStringLiteral(u"Иванов  Иван "));
+            QTest::keyClick(name, Qt::Key_Return);
+            told << Control<TextLabel>(nameForm, "Label3")->text() << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        Form4->etapClick(1);
+        QCOMPARE(told, QStringList({"1", QStringLiteral(u"Введите класс, например 9Б."), "Edit2"}));
+        QVERIFY(!nameForm->isVisible());
+        QVERIFY(!Form4->etapDone(1));
+        QCOMPARE(VisibleScreens(), QStringList({"Form1", "Form4"}));
+
+        OnNameWindow(&watch, [&] {
+            auto *name = Control<QLineEdit>(nameForm, "Edit1");
+            TypeText(name, QStringLiteral(u"Иванов  Иван "));
+            QTest::keyClick(name, Qt::Key_Tab);
+            told << QApplication::focusWidget()->objectName();
+            TypeText(QApplication::focusWidget(), QStringLiteral(u"9Б"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        Form4->etapClick(1);
+        QCOMPARE(told.last(), "Edit2");
+        QVERIFY(Form4->etapDone(1));
+        QCOMPARE(reporter.pupil().name, QStringLiteral(u"Иванов Иван"));
+        QCOMPARE(reporter.pupil().schoolClass, QStringLiteral(u"9Б"));
+
+        FillCompleteRun();
+        finalForm->ShowScreen();
+        QVERIFY(saved.wait(kWait));
+        QVERIFY(WaitEnded(*reporter.writer()));
+        const QString csv = saved.at(0).at(1).toString();
+        QVERIFY2(csv.endsWith("_9B_Ivanov-Ivan.csv"), qPrintable(csv));
+        RunRecord back;
+        QString reason;
+        QVERIFY(ReadRunCsv(Read(csv), &back, &reason));
+        QCOMPARE(back.pupil, QStringLiteral(u"Иванов Иван"));
+        QCOMPARE(back.schoolClass, QStringLiteral(u"9Б"));
+        QCOMPARE(back.user, CurrentIdentity().fullName);
+
+        // The next run: "начать сначала" reset the plan; the window comes again, filled in.
+        finalForm->Image4Click();
+        BackToStart();
+        Form4->ShowScreen();
+        QStringList offered;
+        OnNameWindow(&watch, [&] {
+            offered << Control<QLineEdit>(nameForm, "Edit1")->text() << Control<QLineEdit>(nameForm, "Edit2")->text();
+            Click(Control<PictureControl>(nameForm, "Image2"));
+        });
+        Form4->etapClick(1);
+        QCOMPARE(offered, QStringList({QStringLiteral(u"Иванов Иван"), QStringLiteral(u"9Б")}));
+        QVERIFY(Form4->etapDone(1));
+        BackToStart();
+    }
+
+    void nameWindowIsNamedForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("window") << "" << QStringLiteral(u"Ученик");
+        QTest::newRow("name") << "Edit1" << QStringLiteral(u"Фамилия и имя");
+        QTest::newRow("class") << "Edit2" << QStringLiteral(u"Класс");
+        QTest::newRow("далее") << "Image2" << QStringLiteral(u"далее");
+    }
+    void nameWindowIsNamedForScreenReaders()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QWidget *w = control.isEmpty() ? static_cast<QWidget *>(nameForm) : nameForm->findChild<QWidget *>(control);
+        QVERIFY(w);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), name);
+        if (control.isEmpty())
+            QCOMPARE(a->role(), QAccessible::Dialog);
+        else
+            QVERIFY(w->focusPolicy() & Qt::TabFocus);
+    }
+
+    void withoutTheNameTheFlowIsAsAlways()
+    {
+        // Reports on with the name not asked (Reports/AskName=false): stage 1 opens at once, and the
+        // account's full name stands for the pupil.
+        BackToStart();
+        QTemporaryDir dir;
+        RunReporter reporter(dir.path(), finalForm);
+        const bool hadWindow = nameForm.created();
+        Form4->ShowScreen();
+        Form4->etapClick(1);
+        QVERIFY(Form4->etapDone(1));
+        QVERIFY(!hadWindow || !nameForm->isVisible());
+        QCOMPARE(reporter.CurrentRun().pupil, CurrentIdentity().fullName);
+        QCOMPARE(reporter.CurrentRun().schoolClass, QString());
         BackToStart();
     }
 
@@ -568,6 +711,60 @@ private slots:
         errText.clear();
         QCOMPARE(RunClassTableCommand(dir.path(), out, err, kComma), 0);
         QCOMPARE(errText.count('\n'), 2);
+    }
+
+    void classTableForTheTeacher()
+    {
+        // Written where --output says, the source left as it was; one class, from one day on; a copied
+        // run counted once and named.
+        QTemporaryDir dir, out;
+        RunRecord a = SampleRun("2026-12-20 10:42:07");
+        a.schoolClass = QStringLiteral(u"9Б");
+        RunRecord c = SampleRun("2026-12-20 10:50:00");
+        c.schoolClass = QStringLiteral(u"9 б");
+        c.pupil = QStringLiteral(u"Петрова Анна");
+        RunRecord otherClass = SampleRun("2026-12-20 10:51:00");
+        otherClass.schoolClass = QStringLiteral(u"10А");
+        RunRecord yesterday = SampleRun("2026-12-19 10:42:07");
+        yesterday.schoolClass = QStringLiteral(u"9Б");
+        Write(dir.filePath("a.csv"), RunCsvBytes(a));
+        Write(dir.filePath("a-copy.csv"), RunCsvBytes(a));
+        Write(dir.filePath("c.csv"), RunCsvBytes(c));
+        Write(dir.filePath("d.csv"), RunCsvBytes(otherClass));
+        Write(dir.filePath("e.csv"), RunCsvBytes(yesterday));
+        const QStringList source = Entries(dir.path());
+
+        QString outText, errText;
+        QTextStream o(&outText), e(&errText);
+        const ClassTableRequest request{dir.path(), out.path(), QStringLiteral(u"9Б"), QDate(2026, 12, 20)};
+        QCOMPARE(RunClassTableCommand(request, o, e, kComma), 0);
+        QCOMPARE(errText, QStringLiteral(u"Файл «a.csv» — копия файла «a-copy.csv»: запуск учтен один раз.\n"));
+        QVERIFY2(outText.contains(QStringLiteral(u"запусков 2, пропущено файлов 0, копий 1, других классов и дат 2")),
+                 qPrintable(outText));
+        QCOMPARE(Entries(dir.path()), source);
+        const QStringList written = Entries(out.path());
+        QCOMPARE(written.size(), 2);
+        QVERIFY2(written.at(0).endsWith("_9B.csv"), qPrintable(written.at(0)));
+        QVector<QStringList> rows;
+        QString reason;
+        QVERIFY(ParseCsv(Read(out.filePath(written.at(0))), &rows, &reason));
+        QCOMPARE(rows.size(), 1 + 2 + 1);
+        QCOMPARE(rows.at(1).at(3), a.pupil);
+        QCOMPARE(rows.at(2).at(3), c.pupil);
+    }
+
+    void classTableTellsProgressOnLongFolders()
+    {
+        QTemporaryDir dir;
+        const QDateTime start(QDate(2026, 12, 20), QTime(8, 0));
+        for (int i = 0; i < kClassTableProgressStep; ++i)
+            Write(dir.filePath(QStringLiteral("run%1.csv").arg(i, 4, 10, QChar('0'))),
+                  RunCsvBytes(SampleRun(CsvTimeText(start.addSecs(i)))));
+        QString outText, errText;
+        QTextStream o(&outText), e(&errText);
+        QCOMPARE(RunClassTableCommand(dir.path(), o, e, kComma), 0);
+        QCOMPARE(errText, QStringLiteral(u"Прочитано файлов: %1 из %1.\n").arg(kClassTableProgressStep));
+        QVERIFY(outText.contains(QStringLiteral(u"запусков %1,").arg(kClassTableProgressStep)));
     }
 
     void classTableSkipsWhatIsNotARunFile_data()
