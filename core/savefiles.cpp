@@ -291,12 +291,13 @@ SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVecto
     SaveOutcome out;
     Saver saver(folder, hook);
     bool ok = saver.checkFolder();
-    if (ok)
-        RemoveStaleTemporaryFiles(folder);
     for (int i = 0; ok && i < items.size(); ++i)
         ok = saver.writeTemporary(items.at(i));
     if (ok)
         ok = saver.publish(stem, items, state, &out.paths);
+    // After the set is safe, so that listing a long folder never holds it up.
+    if (ok)
+        RemoveStaleTemporaryFiles(folder);
     out.ok = ok;
     if (!ok) {
         const Fault f = saver.fault();

@@ -48,7 +48,7 @@ SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVecto
 // so a later write can tell its own stale ones (of a process that was killed) from another's.
 QString TemporaryFileName(const QString &extension, quint32 random, qint64 pid);
 // Removes this computer's and this user's temporary files in `folder` whose process has ended; returns
-// how many. Every write does this first.
+// how many. Every write that succeeds does this after it.
 int RemoveStaleTemporaryFiles(const QString &folder);
 
 // The plain Russian reason for a system error number met at a step; short enough for the message window.
