@@ -16,6 +16,7 @@
 #include "screens/shell/programtitle.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
+#include "toolkit/labwindow.h"
 
 #include <type_traits>
 #include <vector>
@@ -119,7 +120,6 @@ void CreateScreens()
 
 void DestroyScreens()
 {
-    // Modal windows may have been parented to a screen; destroy them first.
     nameForm.destroy();
     errForm.destroy();
     calcForm.destroy();
@@ -133,4 +133,5 @@ void DestroyScreens()
     Form3.destroy();
     Form2.destroy();
     Form1.destroy();
+    LabWindow::Release();
 }

@@ -576,7 +576,11 @@ until_true "the ball rolling along the heading" 10 strip_rolling
 cursor_is_hand() { case "$("$probe" cursor)" in pointer | hand1 | hand2 | pointing_hand) return 0 ;; esac; return 1; }
 cursor_is_not_hand() { ! cursor_is_hand; }
 xdotool mousemove $((737 + OX)) $((547 + OY))
-until_true "the hand over \"далее\"" 5 cursor_is_hand
+for _ in $(seq 50); do cursor_is_hand && break; sleep 0.1; done
+# Without a cursor theme X shows its built-in cursors, which carry no name the probe could read.
+cursor_is_hand || [ -n "$("$probe" cursor)" ] ||
+  fail "the cursor over \"далее\" has no name: no cursor theme is installed (tools/install-deps.sh test installs dmz-cursor-theme)"
+until_true "the hand over \"далее\"" 1 cursor_is_hand
 xdotool mousemove $((400 + OX)) $((300 + OY))
 until_true "the arrow beside \"далее\"" 5 cursor_is_not_hand
 
@@ -635,8 +639,8 @@ run_stages quick
 begin 'the second run report'
 until_true "a second pair of files for the second run" 20 report_pairs 2
 
-# No internal name reaches the window manager: every window of the program is named as the program,
-# but the calculator, whose caption is empty.
+# No internal name reaches the window manager: the lab window, the message window and the pupil's name
+# window are named as the program, the calculator's caption is empty, and there is no other window.
 begin 'window names'
 named=0
 for win in $(xdotool search --pid "$app_pid" 2>/dev/null); do
@@ -647,7 +651,7 @@ for win in $(xdotool search --pid "$app_pid" 2>/dev/null); do
     *) fail "window $win is named: $net" ;;
   esac
 done
-((named >= 11)) || fail "only $named windows are named \"$TITLE\""
+((named == 3)) || fail "$named windows are named \"$TITLE\", not the lab window, the message and the name window"
 
 begin 'the corner square'
 click 24 24

@@ -14,7 +14,8 @@ ScreenForm::Options NameOptions()
     ScreenForm::Options o;
     o.clientSize = QSize(320, 262);
     o.formColor = clr::navy;
-    o.alwaysOnTop = true;
+    // A dialog of the lab window, as the message window is.
+    o.dialog = true;
     o.keyPreview = true; // Esc from the fields too
     return o;
 }
