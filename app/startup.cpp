@@ -282,7 +282,7 @@ int RunLabProgram(int argc, char **argv)
                                     out, err, QChar(kReportDecimal));
     if (!display) {
         err << QStringLiteral(u"Лабораторной работе №2 нужен графический сеанс (X11 или Wayland), а его нет\n"
-                              u"(не заданы DISPLAY и WAYLAND_DISPLAY). Запустите ее из графического сеанса\n"
+                              u"(не заданы DISPLAY и WAYLAND_DISPLAY). Запустите её из графического сеанса\n"
                               u"или попробуйте без него, на виртуальном дисплее:\n"
                               u"    xvfb-run -s '-screen 0 1024x768x24' %1")
                    .arg(ProgramAsStarted(argc, argv))
