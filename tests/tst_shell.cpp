@@ -47,7 +47,8 @@ private slots:
         for (QWidget *w : named)
             QCOMPARE(w->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
         QCOMPARE(calcForm->windowTitle(), QString());
-        QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+        // Taskbars label the program's window group by the display name.
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral(u"Лабораторная работа №2"));
         // The icon follows the title's first paint.
         QTRY_VERIFY(!QApplication::windowIcon().isNull());
         const QIcon icon = QApplication::windowIcon();

@@ -8,3 +8,6 @@ class QWidget;
 // length): Qt gives a window with an empty title the application's name instead. Call it once the
 // native window exists and before it is mapped; on window systems other than X11 it does nothing.
 void ClearNativeWindowName(QWidget *window);
+// Gives the window's group leader (Qt's hidden client leader window, by which taskbars group and
+// label the program's windows) the window's WM_CLASS, which Qt leaves off it. X11 only.
+void ClassGroupLeader(QWidget *window);
