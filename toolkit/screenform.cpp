@@ -172,6 +172,8 @@ void ScreenForm::showEvent(QShowEvent *event)
         centreOnDisplay();
         if (windowTitle().isEmpty() && isWindow())
             ClearNativeWindowName(this); // the calculator: no caption at all, not the program's name
+        if (options_.toolWindow && isWindow())
+            OfferCloseButtonOnly(this);
         if (options_.keyPreview) {
             for (QWidget *w : findChildren<QWidget *>()) {
                 w->removeEventFilter(this);
