@@ -30,7 +30,7 @@ bool IsWaylandPlatform(const QString &platformName)
 QString WaylandNotice()
 {
     return QStringLiteral(
-        u"Лабораторная работа №2 runs on Wayland here, which lets no program place its windows: the screens "
-        u"may not be centred, not every screen may stay above the others, and the calculator may not open "
-        u"beside the screen that calls it. Where an X server is at hand (DISPLAY set), the program uses it.");
+        u"Лабораторная работа №2 runs on Wayland here, which lets no program place its windows: the lab "
+        u"window may not be centred, and the calculator may not open at its place beside the screen that "
+        u"calls it. Where an X server is at hand (DISPLAY set), the program uses it.");
 }
