@@ -438,10 +438,10 @@ run_stages() {
     begin 'stage 1: calculator'
     open_calculator 512 256
     is_up bench1 || fail "the bench is not beneath the calculator: [$up]"
-    # Minimised through the window manager, as its caption button does: the window manager minimises
-    # the bench with it, and the program brings both back, the calculator on top and still modal.
-    begin 'stage 1: calculator minimised'
-    xdotool windowminimize "$calc_win"
+    # The lab window minimised beneath the calculator, as a taskbar does: the window manager hides the
+    # calculator with it, and the program brings both back, the calculator on top and still modal.
+    begin 'stage 1: lab window minimised'
+    xdotool windowminimize "$lab_win"
     sleep 0.5
     until_true "the calculator back after minimising" 10 calc_up
     is_up bench1 || fail "the bench is not beneath the calculator: [$up]"

@@ -209,7 +209,13 @@ private slots:
         Form2->ShowScreen();
         QVERIFY(!Form2->close()); // the request is turned into a hide
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        Form1->close();
+        // The window system's request reaches the lab window: the screen on top closes.
+        Form2->ShowScreen();
+        QVERIFY(!Form1->window()->close());
+        QCOMPARE(VisibleScreens(), QStringList{"Form1"});
+        QVERIFY(Form1->window()->isVisible());
+        QCOMPARE(TerminateRequests(), 0);
+        Form1->window()->close();
         QCOMPARE(TerminateRequests(), 1);
     }
 

@@ -63,8 +63,8 @@ public:
     // The open screen on top, the modal windows included.
     static ScreenForm *TopScreen();
 
-    // Brings the program's visible screens back from minimised and the one on top to the front (a
-    // second start of the program asks for this).
+    // Brings the lab window back from minimised, it and its open dialogs to the front and the screen on
+    // top active (a second start of the program asks for this).
     static void BringProgramToFront();
     // The lab window has become the active window: the page on top takes it as its own activation.
     static void LabWindowActivated();
