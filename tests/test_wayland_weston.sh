@@ -44,15 +44,7 @@ export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
 printf 'leak:%s\n' libdbus-1.so libfontconfig.so libwayland libEGL libxkbcommon.so libglib-2.0.so >"$run_dir/lsan.supp"
 export LSAN_OPTIONS="suppressions=$run_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-dbus-run-session -- bash -c '
-  "$1" >"$3/program.log" 2>&1 &
-  app=$!
-  timeout 60 /usr/bin/python3 "$2"
-  code=$?
-  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
-  if [ "$code" -ne 0 ]; then echo "--- program output:"; tail -n 20 "$3/program.log"; fi
-  exit "$code"
-' bash "$program" "$here/atspi_walk.py" "$run_dir" 2>"$run_dir/dbus.log"
+bash "$here/atspi_session.sh" "$program" "$run_dir"
 code=$?
 case $code in
   0) ;;
