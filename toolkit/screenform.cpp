@@ -11,7 +11,6 @@
 #include "toolkit/pauses.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
