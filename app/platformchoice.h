@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which window system the program runs on. Wayland lets no program place its windows or keep them on
-// top, and the screens rely on both; where an X server is reachable as well (XWayland gives every
+// Which window system the program runs on. Wayland lets no program place its windows, and the lab
+// window's centring and the calculator's place rely on it; where an X server is reachable as well (XWayland gives every
 // Wayland session one), X11 is used unless the user chose a platform.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "app/singleinstance.h"
 #include "core/decimalrule.h"
 #include "screens/info/Unit1.h"
+#include "screens/shell/programtitle.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pauses.h"
 #include "toolkit/screenform.h"
@@ -52,6 +53,9 @@ void PrepareApplication()
 {
     RegisterFontSubstitutes();
     QApplication::setFont(ScreenFont());
+    // Taskbars label the program's window group by this name (Qt names its group leader window after
+    // it); WM_CLASS stays the application's name, which the desktop file is matched by.
+    QGuiApplication::setApplicationDisplayName(ProgramTitle());
     // Every text of the program is Russian; so are the buttons of the toolkit's standard dialogs.
     static QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -263,7 +267,6 @@ int RunLabProgram(int argc, char **argv)
     QApplication app(args->count(), args->values());
     CloseXServerProbe();
     QApplication::setApplicationName(QStringLiteral("lab2"));
-    // No display name: Qt would show it in every empty caption, and the calculator's caption is empty.
     QApplication::setQuitOnLastWindowClosed(false);
 
     ProgramOptions options;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Repaint: the time one full repaint of every screen takes (the screen's painting and its controls,
-// into the window's backing store, and its flush to the window system), over many repaints. Runs
-// offscreen unless a platform is set.
+// into the window's backing store, and its flush to the window system), over many repaints; and the
+// time of a screen change, goals to equipment and back, from the show and close to the new screen's
+// paint handled, in wall-clock and in CPU time. Runs offscreen unless a platform is set.
 #include "app/screenset.h"
 #include "app/startup.h"
 #include "benchmarks/benchcommon.h"
@@ -23,11 +24,42 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 #include <vector>
+
+namespace {
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Counts the paint events a screen receives.
+class PaintCount : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -53,11 +85,12 @@ int main(int argc, char **argv)
                 qPrintable(QGuiApplication::platformName()));
     for (const auto &[name, screen] : screens) {
         labState.etapCount = screen == stolForm ? 2 : 0;
-        screen->show();
+        screen->ShowScreen();
         // Under a window server the window is mapped a little later; a repaint before that paints nothing.
         QElapsedTimer mapping;
         mapping.start();
-        while (!(screen->windowHandle() && screen->windowHandle()->isExposed()) && mapping.elapsed() < 2000)
+        const QWindow *window = screen->window()->windowHandle();
+        while (!(window && window->isExposed()) && mapping.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
         Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
@@ -77,9 +110,39 @@ int main(int argc, char **argv)
         worst = std::max(worst, ms);
         std::printf("  %-10s %6.3f ms\n", name, ms);
         if (screen != Form1)
-            screen->hide();
+            screen->CloseScreen();
     }
     std::printf("  worst %.3f ms (target < 1.5 ms)\n", worst);
+
+    // Screen changes as the pupil makes them: the target shown, the screen left closed, and the loop run
+    // until the target's paint has been handled.
+    PaintCount goals, equipment;
+    Form2->installEventFilter(&goals);
+    Form3->installEventFilter(&equipment);
+    Form2->ShowScreen();
+    QCoreApplication::processEvents();
+    constexpr int kChanges = 40;
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < kChanges; ++i) {
+        ScreenForm *to = i % 2 ? static_cast<ScreenForm *>(Form2) : Form3;
+        ScreenForm *from = i % 2 ? static_cast<ScreenForm *>(Form3) : Form2;
+        const PaintCount &paints = i % 2 ? goals : equipment;
+        const int before = paints.count;
+        QElapsedTimer t;
+        t.start();
+        const double cpuStart = ThreadCpuMs();
+        to->ShowScreen();
+        from->CloseScreen();
+        QTimer guard; // a paint that never comes ends the wait after two seconds
+        guard.start(2000);
+        while (paints.count == before && t.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        cpu.push_back(ThreadCpuMs() - cpuStart);
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("screen change, goals <-> equipment, median of %d: %.3f ms, CPU %.3f ms\n", kChanges, Median(wall),
+                Median(cpu));
+    Form2->CloseScreen();
     DestroyScreens();
     return 0;
 }

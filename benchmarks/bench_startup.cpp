@@ -65,8 +65,9 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A window, or a full screen: the program's screens are pages of its one window, which they cover.
         if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->isWindow()) {
+            (static_cast<QWidget *>(watched)->isWindow() || watched->inherits("ScreenForm"))) {
             seen_ = true;
             // After the paint handler has run: the time is taken when the event loop comes back.
             QTimer::singleShot(0, qApp, [] {

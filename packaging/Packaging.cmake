@@ -79,5 +79,7 @@ set(CPACK_STRIP_FILES ON)
 # Beyond the libraries shlibdeps finds: the fonts the screens are laid out in, the Russian dialog
 # buttons and the X11 platform plugin.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n, qt6-qpa-plugins")
+# Qt's Wayland platform plugin: in a Wayland session without an X server the program runs on it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -148,6 +148,16 @@ if len(links) != 5:
     fail(f"{len(links)} stage links 'выполнить' on the work plan, not five")
 if "собрать установку" not in links[0].description:
     fail(f"the first stage link is described as '{links[0].description}'")
+# A refused stage link: the message window comes up as a dialog of its own, read with its text, and
+# its "далее" closes it.
+press(links[1])
+message = until("the message window after the refused stage 2", 10, frame("Сообщение"))
+if message.getRoleName() != "dialog":
+    fail(f"the message window is a {message.getRoleName()}, not a dialog")
+if "Не выполнен предыдущий этап" not in message.description:
+    fail(f"the message window reads '{message.description}'")
+press(expect(message, "push button", "далее", ["Press"]))
+until("the message window closed by its 'далее'", 10, lambda: frame("Сообщение")() is None)
 press(links[0])
 # Reports are on: the pupil's name window comes before stage 1; its fields are filled and "далее"
 # pressed through AT-SPI.

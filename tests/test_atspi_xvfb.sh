@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The program as a screen reader meets it: under Xvfb and a D-Bus session of its own, with Qt's AT-SPI
-# bridge on, tests/atspi_walk.py reads the accessible tree and presses "далее" through it.
+# The program as a screen reader meets it: under Xvfb and a D-Bus session of its own (tests/atspi_session.sh),
+# with Qt's AT-SPI bridge on, tests/atspi_walk.py reads the accessible tree and presses "далее" through it.
 #   test_atspi_xvfb.sh PATH/TO/lab2 BUILD_DIR
 set -u
 program=$(readlink -f "$1")
@@ -33,21 +33,11 @@ export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
 printf 'leak:%s\n' libdbus-1.so libfontconfig.so libxcb libX11.so libxkbcommon.so libglib-2.0.so >"$run_dir/lsan.supp"
 export LSAN_OPTIONS="suppressions=$run_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-# The session bus starts the accessibility bus and its registry on demand.
-dbus-run-session -- bash -c '
-  mkdir -p "$3/reports"
-  "$1" --results-dir "$3/reports" >"$3/program.log" 2>&1 &
-  app=$!
-  timeout 60 /usr/bin/python3 "$2"
-  code=$?
-  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
-  if [ "$code" -ne 0 ] && [ "$code" -ne 77 ]; then echo "--- program output:"; tail -n 20 "$3/program.log"; fi
-  exit "$code"
-' bash "$program" "$here/atspi_walk.py" "$run_dir" 2>"$run_dir/dbus.log"
+bash "$here/atspi_session.sh" "$program" "$run_dir"
 code=$?
 case $code in
   0) exit 0 ;;
   77) exit 0 ;; # the walk has said SKIP and why
   124) echo "FAIL: the AT-SPI walk did not finish within 60 s"; exit 1 ;;
-  *) [ -s "$run_dir/dbus.log" ] && { echo "--- D-Bus:"; tail -n 10 "$run_dir/dbus.log"; }; exit 1 ;;
+  *) exit 1 ;;
 esac

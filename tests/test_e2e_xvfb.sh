@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# End to end on a real window system: the program under Xvfb with the openbox window manager, walked
-# through a whole run by real mouse and keyboard events (xdotool) under the Russian regional settings.
-# Every step is checked on a screenshot; the screenshots of a failing run are kept in BUILD_DIR.
-#   test_e2e_xvfb.sh PATH/TO/lab2 BUILD_DIR
+# End to end on a real window system: the program under Xvfb with a window manager (openbox, or xfwm4
+# with its compositor on, as XFCE runs it), walked through a whole run by real mouse and keyboard events
+# (xdotool) under the Russian regional settings. Every step is checked on a screenshot; the screenshots
+# of a failing run are kept in BUILD_DIR.
+#   test_e2e_xvfb.sh PATH/TO/lab2 BUILD_DIR [openbox|xfwm4]
 set -u
 program=$(readlink -f "$1")
 build=$(readlink -f "${2:-.}")
+wm=${3:-openbox}
 probe="$build/tools/tool_xprobe"
 # Where the screenshots of a failing run stay (LAB2_E2E_SHOTS lets runs side by side keep their own).
-shots="${LAB2_E2E_SHOTS:-$build/e2e-shots}"
+shots="${LAB2_E2E_SHOTS:-$build/e2e-shots-$wm}"
 
-for tool in Xvfb openbox xdotool; do
+needed="Xvfb xdotool $wm"
+[ "$wm" = xfwm4 ] && needed+=" dbus-run-session xprop"
+for tool in $needed; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"; exit 0; }
 done
 [ -x "$probe" ] || { echo "FAIL: $probe is missing"; exit 1; }
@@ -28,6 +32,7 @@ W=1024 H=768
 xvfb_pid='' wm_pid='' app_pid=''
 cleanup() {
   local p
+  [ "$wm" = xfwm4 ] && [ -n "$wm_pid" ] && kill -- "-$wm_pid" 2>/dev/null
   for p in $app_pid $wm_pid $xvfb_pid; do kill "$p" 2>/dev/null; done
   for p in $app_pid $wm_pid $xvfb_pid; do wait "$p" 2>/dev/null; done
   rm -rf "$run_dir"
@@ -35,7 +40,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own: Xvfb picks a free number and writes it once it accepts connections.
-# start_display WIDTH HEIGHT: Xvfb of that size with openbox on it; stop_display ends both.
+# start_display WIDTH HEIGHT: Xvfb of that size with the window manager on it; stop_display ends both.
 start_display() {
   W=$1 H=$2
   rm -f "$run_dir/display"
@@ -44,10 +49,18 @@ start_display() {
   for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
   [ -s "$run_dir/display" ] || { echo "FAIL: Xvfb did not start"; cat "$shots/xvfb.log"; exit 1; }
   export DISPLAY=:$(head -n1 "$run_dir/display")
-  openbox --sm-disable >"$shots/openbox.log" 2>&1 &
+  if [ "$wm" = xfwm4 ]; then
+    # xfwm4 reads its settings through xfconf, which needs a session bus: a bus of its own, with a
+    # private home, in a process group of its own so that it ends with the bus's helpers.
+    mkdir -p "$run_dir/wm-home"
+    HOME="$run_dir/wm-home" XDG_CONFIG_HOME="$run_dir/wm-home/.config" \
+      setsid dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$shots/$wm.log" 2>&1 &
+  else
+    openbox --sm-disable >"$shots/$wm.log" 2>&1 &
+  fi
   wm_pid=$!
   for _ in $(seq 100); do wm_ready && break; sleep 0.05; done
-  wm_ready || { echo "FAIL: openbox did not start"; cat "$shots/openbox.log"; exit 1; }
+  wm_ready || { echo "FAIL: $wm did not start"; cat "$shots/$wm.log"; exit 1; }
   # The full screens are centred on the display; their client coordinates map onto it thus.
   OX=$(((W - 800) / 2)) OY=$(((H - 600) / 2))
   # The message window, 210x281, centred on the display.
@@ -55,6 +68,7 @@ start_display() {
 }
 stop_display() {
   local p
+  [ "$wm" = xfwm4 ] && [ -n "$wm_pid" ] && kill -- "-$wm_pid" 2>/dev/null
   for p in $wm_pid $xvfb_pid; do kill "$p" 2>/dev/null; done
   for p in $wm_pid $xvfb_pid; do wait "$p" 2>/dev/null; done
   wm_pid='' xvfb_pid=''
@@ -70,7 +84,7 @@ wm_ready() {
   if command -v xprop >/dev/null; then
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
   else
-    xdotool search --class openbox >/dev/null 2>&1
+    xdotool search --class "$wm" >/dev/null 2>&1
   fi
 }
 start_display $W $H
@@ -115,6 +129,31 @@ check_window() {
   until_true "the program's icon on window $win" 5 has_icon "$win"
 }
 
+# The program's one lab window, and its dialogs: what the window manager lists of the program, bottom
+# to top (window ids as xprop prints them).
+# program_clients [_NET_CLIENT_LIST|_NET_CLIENT_LIST_STACKING]: in the order of the list.
+lab_win=''
+program_clients() {
+  local w
+  for w in $(xprop -root "${1:-_NET_CLIENT_LIST_STACKING}" 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -o '[0-9]*$')" = "$app_pid" ] && echo "$w"
+  done
+}
+active_id() { printf '0x%x\n' "$(xdotool getactivewindow 2>/dev/null)"; }
+one_client() { [ "$(program_clients _NET_CLIENT_LIST | wc -l)" -eq 1 ]; }
+# check_one_window: with no message or calculator up, the program has exactly one client window.
+check_one_window() {
+  until_true "one client window of the program, not $(program_clients _NET_CLIENT_LIST | wc -l)" 5 one_client
+  lab_win=$(program_clients _NET_CLIENT_LIST)
+}
+# check_dialog WINDOW WHAT: the window is transient for the lab window.
+check_dialog() {
+  local t
+  t=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*')
+  [ -n "$lab_win" ] && [ "$t" = "$lab_win" ] || fail "$2 ($1) is transient for [$t], not the lab window $lab_win"
+}
+on_top() { [ "$(program_clients | tail -n1)" = "$1" ]; }
+
 click() { xdotool mousemove $(($1 + OX)) $(($2 + OY)) click 1; }
 type_text() { xdotool type --delay 40 "$1"; }
 # count L T R B R G B TOL [...]: matching pixels of each box (client coordinates), one screenshot.
@@ -145,8 +184,8 @@ FEATURES=(
   report_line0   220 172 420 190  255 255 0 60    # "В отчетном листе должно быть "
   report_lines   250 395 500 505  255 255 0 60    # the indented items of "-Ход работы"
   plan_frame     630 224 718 225  255 255 0 10    # top of the frame round the stage 1 link
-  bench_top      425 244 597 245  255 255 0 10    # the frame round "вызов калькулятора"
-  bench_bottom   425 271 597 272  255 255 0 10
+  bench_top      460 244 597 245  255 255 0 10    # the frame round "вызов калькулятора", right of where
+  bench_bottom   460 271 597 272  255 255 0 10    # the calculator's frame and shadow may reach
   bench_table    290 215 730 216  255 255 0 10    # the range table of stage 2
   speed_top      395 275 567 276  255 255 0 10    # the frame round "вызов калькулятора"
   speed_bottom   395 302 567 303  255 255 0 10
@@ -182,8 +221,8 @@ screens_up() {
   ((F[equip_calc] >= 1000)) && up+='equipment '
   ((F[report_line0] >= 300 && F[report_lines] >= 2000)) && up+='report '
   ((F[plan_frame] >= 80)) && up+='plan '
-  ((F[bench_top] >= 160 && F[bench_bottom] >= 160 && F[bench_table] < 50)) && up+='bench1 '
-  ((F[bench_top] >= 160 && F[bench_bottom] >= 160 && F[bench_table] >= 400)) && up+='bench2 '
+  ((F[bench_top] >= 125 && F[bench_bottom] >= 125 && F[bench_table] < 50)) && up+='bench1 '
+  ((F[bench_top] >= 125 && F[bench_bottom] >= 125 && F[bench_table] >= 400)) && up+='bench2 '
   ((F[speed_top] >= 160 && F[speed_bottom] >= 160)) && up+='speed '
   ((F[graph_frame] >= 160 && F[graph_axis] >= 400)) && up+='trajectory '
   ((F[quest_head] >= 200 && F[quest_man] >= 1000)) && up+='questions '
@@ -295,6 +334,12 @@ open_calculator() {
       fail "the calculator's window at $((calc_x - left - OX)),$((calc_y - top - OY)) of the screen, not at 232,116"
     # Its caption is empty, also as the window manager reads it, and it carries the icon.
     check_window ""
+    check_dialog "$(active_id)" "the calculator"
+    # Its caption bar has only a close button: the window manager allows it no minimising or maximising.
+    local actions
+    actions=$(xprop -id "$calc_win" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    [[ "$actions" == *_NET_WM_ACTION_CLOSE* && "$actions" != *MINIMIZE* && "$actions" != *MAXIMIZE* ]] ||
+      fail "the calculator's caption offers more than closing: $actions"
   else
     [ "$calc_x,$calc_y" = "$first_calc" ] || fail "calculator at $calc_x,$calc_y, first opened at $first_calc"
   fi
@@ -318,6 +363,7 @@ close_calculator() {
     xdotool key alt+F4
   fi
   until_true "the calculator closed" 10 calc_gone
+  check_one_window
 }
 
 # The bench: the landing marks on the sheet (black dots of 8 pixels each) and the ball at rest on the
@@ -412,10 +458,10 @@ run_stages() {
     begin 'stage 1: calculator'
     open_calculator 512 256
     is_up bench1 || fail "the bench is not beneath the calculator: [$up]"
-    # Minimised through the window manager, as its caption button does: the window manager minimises
-    # the bench with it, and the program brings both back, the calculator on top and still modal.
-    begin 'stage 1: calculator minimised'
-    xdotool windowminimize "$calc_win"
+    # The lab window minimised beneath the calculator, as a taskbar does: the window manager hides the
+    # calculator with it, and the program brings both back, the calculator on top and still modal.
+    begin 'stage 1: lab window minimised'
+    xdotool windowminimize "$lab_win"
     sleep 0.5
     until_true "the calculator back after minimising" 10 calc_up
     is_up bench1 || fail "the bench is not beneath the calculator: [$up]"
@@ -512,6 +558,42 @@ run_stages() {
   check_strip_quiet
 }
 
+# Goals and equipment, back and forth: the lab window sampled every 10 ms shows wholly one of the two
+# every time, never another screen, a black frame or a step of a cross-fade. Starts and ends on the
+# equipment screen.
+sampled=''
+sample_changes() {
+  local frames a b other changes
+  sampled=1
+  begin 'goals and equipment sampled every 10 ms'
+  "$probe" grab $OX $OY 800 600 "$run_dir/equipment.png" || fail "no picture of the equipment screen"
+  click 737 35
+  expect goals
+  "$probe" grab $OX $OY 800 600 "$run_dir/goals.png" || fail "no picture of the goals screen"
+  rm -f "$run_dir/stop-sampling" "$run_dir/stop-sampling.started"
+  "$probe" frames "$run_dir/stop-sampling" $OX $OY 800 600 "$run_dir/goals.png" "$run_dir/equipment.png" \
+    "$shots/mixed-frame.png" >"$run_dir/frames" &
+  local sampler=$!
+  until_true "the sampler started" 10 test -e "$run_dir/stop-sampling.started"
+  for _ in 1 2 3 4 5; do
+    click 737 546
+    until_true "the equipment screen while sampling" 10 is_up equipment
+    click 737 35
+    until_true "the goals screen while sampling" 10 is_up goals
+  done
+  click 737 546
+  until_true "the equipment screen while sampling" 10 is_up equipment
+  sleep 0.2
+  touch "$run_dir/stop-sampling"
+  wait "$sampler"
+  frames=$(cat "$run_dir/frames")
+  read -r a b other changes <<<"$(sed 's/[a-z]*=//g' <<<"$frames")"
+  ((other == 0)) || fail "a screen change showed neither screen wholly ($frames); the first such sample: mixed-frame.png"
+  ((changes == 11 && a > 0 && b > 0)) || fail "the samples saw $changes of 11 changes ($frames)"
+  echo "e2e: 11 screen changes sampled every 10 ms on $wm: $frames"
+  expect equipment
+}
+
 walk_to_plan() {
   begin 'goals'
   click 737 546
@@ -520,6 +602,7 @@ walk_to_plan() {
   begin 'equipment'
   click 737 546
   expect equipment
+  [ -z "$sampled" ] && sample_changes
   begin 'report layout'
   click 737 546
   expect report
@@ -570,6 +653,16 @@ WAYLAND_DISPLAY=wayland-lab2-none XDG_SESSION_TYPE=wayland start_program
 begin 'title'
 expect title
 check_window "$TITLE"
+check_one_window
+# Taskbars show the program as one entry named as the program: its window group leader (Qt's hidden
+# client leader) carries the program's name and the lab window's WM_CLASS, which the desktop file matches.
+leader=$(xprop -id "$lab_win" WM_CLIENT_LEADER 2>/dev/null | grep -o '0x[0-9a-f]*')
+[ -n "$leader" ] || fail "the lab window names no group leader"
+names_are "$leader" "$TITLE" || fail "the group leader is not named \"$TITLE\""
+for w in "$lab_win" "$leader"; do
+  [ "$(xprop -id "$w" -notype WM_CLASS 2>&1)" = 'WM_CLASS = "lab2", "lab2"' ] ||
+    fail "window $w: $(xprop -id "$w" WM_CLASS 2>&1), not lab2 as the desktop file lab2.desktop"
+done
 grep -qi wayland "$shots/program.log" && fail "the program speaks of Wayland on X11: $(cat "$shots/program.log")"
 until_true "the ball rolling along the heading" 10 strip_rolling
 # The hand over "далее" (made the first time the pointer comes over it), the arrow beside it.
@@ -607,18 +700,26 @@ walk_to_plan
 
 begin 'refused stage link'
 click 660 332
-# The message window lies wholly above the always-on-top work plan, which shows round it.
+# The message window lies wholly above the work plan, which shows round it; it is a dialog of the lab
+# window.
 expect plan message
 check_window "$TITLE"
+msg_win=$(active_id)
+check_dialog "$msg_win" "the message window"
 [ "$(count $((ML - OX + 8)) $((MT - OY + 136)) $((ML - OX + 200)) $((MT - OY + 200)) 0 255 255 40)" -ge 100 ] ||
   fail "no message text"
-# Modal: the work plan takes no clicks while the message is up.
-click 660 236
-sleep 0.5
+# Modal, and on top however the pupil clicks beside it: the work plan takes no clicks while the message
+# is up, and the message stays the program's topmost window.
+for spot in '660 236' '100 100' '700 560' '660 300' '60 420' '760 300'; do
+  click $spot
+  sleep 0.3
+  on_top "$msg_win" || fail "after a click at $spot beside it the message is not on top: $(program_clients | tr '\n' ' ')"
+done
 is_up plan message || fail "a click beside the message window reached the work plan: [$up]"
-begin 'message closed'
-xdotool mousemove $((ML + 105)) $((MT + 259)) click 1
+begin 'message closed by Enter'
+xdotool key Return
 expect plan
+check_one_window
 until_true "every stage still open" 5 links_are ooooo
 check_strip_quiet
 
@@ -772,6 +873,7 @@ start_display 1920 1080
 start_program
 begin '1920x1080: title'
 expect title
+check_one_window
 # window_at X Y WIDTH HEIGHT: the active window's place and size on the display, in its pixels.
 window_at() {
   local WINDOW='' X='' Y='' WIDTH='' HEIGHT='' SCREEN=

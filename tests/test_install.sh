@@ -68,6 +68,7 @@ if command -v dpkg-shlibdeps >/dev/null; then
   for need in libqt6widgets6 fonts-liberation qt6-translations-l10n qt6-qpa-plugins; do
     case "$depends" in *"$need"*) ;; *) fail "package does not depend on $need: $depends" ;; esac
   done
+  case "$(dpkg-deb -f "$deb" Recommends)" in *qt6-wayland*) ;; *) fail "package does not recommend qt6-wayland" ;; esac
   dpkg-deb -c "$deb" | grep -q './usr/bin/lab2' || fail "package lacks /usr/bin/lab2"
   dpkg-deb -c "$deb" | grep -q 'applications/lab2.desktop' || fail "package lacks the desktop entry"
   [ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fail "the default package names a homepage"

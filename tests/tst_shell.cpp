@@ -47,7 +47,8 @@ private slots:
         for (QWidget *w : named)
             QCOMPARE(w->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
         QCOMPARE(calcForm->windowTitle(), QString());
-        QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+        // Taskbars label the program's window group by the display name.
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral(u"Лабораторная работа №2"));
         // The icon follows the title's first paint.
         QTRY_VERIFY(!QApplication::windowIcon().isNull());
         const QIcon icon = QApplication::windowIcon();
@@ -161,12 +162,60 @@ private slots:
         QCOMPARE(TerminateRequests(), 1);
     }
 
+    // A page covered by a later one stays open but is out of every way: Tab never reaches it, screen
+    // readers find it invisible, it is not painted; uncovered, its focus is where it was.
+    void aCoveredPageIsOutOfReachAndComesBackAsItWas()
+    {
+        QWidget *lab = Form1->window();
+        lab->activateWindow();
+        QApplication::setActiveWindow(lab);
+        QTest::keyClick(Form1, Qt::Key_Tab);
+        QWidget *titleFocus = QApplication::focusWidget();
+        QVERIFY(titleFocus && Form1->isAncestorOf(titleFocus));
+        int titlePaints = 0;
+        struct PaintCounter : QObject
+        {
+            int *count;
+            explicit PaintCounter(int *c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                *count += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter(&titlePaints);
+        Form1->installEventFilter(&counter);
+
+        Form2->ShowScreen();
+        QVERIFY(Form1->isOpen() && !Form1->isVisible());
+        QVERIFY(QAccessible::queryAccessibleInterface(Form1)->state().invisible);
+        QVERIFY(!QAccessible::queryAccessibleInterface(Form2)->state().invisible);
+        for (int i = 0; i < 12; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f == Form2 || Form2->isAncestorOf(f), qPrintable(f ? f->objectName() : QStringLiteral("none")));
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        Form1->Repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(titlePaints, 0);
+
+        Click(Control<PictureControl>(Form2, "Image1")); // "назад"
+        QVERIFY(Form1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), titleFocus);
+        Form1->removeEventFilter(&counter);
+    }
+
     void systemCloseRequestHidesTheScreen()
     {
         Form2->ShowScreen();
         QVERIFY(!Form2->close()); // the request is turned into a hide
         QCOMPARE(VisibleScreens(), QStringList{"Form1"});
-        Form1->close();
+        // The window system's request reaches the lab window: the screen on top closes.
+        Form2->ShowScreen();
+        QVERIFY(!Form1->window()->close());
+        QCOMPARE(VisibleScreens(), QStringList{"Form1"});
+        QVERIFY(Form1->window()->isVisible());
+        QCOMPARE(TerminateRequests(), 0);
+        Form1->window()->close();
         QCOMPARE(TerminateRequests(), 1);
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/labwindow.h"
 
+#include "toolkit/nativewindow.h"
 #include "toolkit/screenform.h"
 
 #include <QCloseEvent>
@@ -66,6 +67,10 @@ bool LabWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         ScreenForm::LabWindowActivated();
+    else if (event->type() == QEvent::Show && !classed_) {
+        classed_ = true;
+        ClassGroupLeader(this);
+    }
     return QWidget::event(event);
 }
 

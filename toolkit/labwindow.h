@@ -26,4 +26,5 @@ protected:
 
 private:
     LabWindow();
+    bool classed_ = false;
 };

@@ -11,7 +11,6 @@
 #include "toolkit/pauses.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -172,6 +171,8 @@ void ScreenForm::showEvent(QShowEvent *event)
         centreOnDisplay();
         if (windowTitle().isEmpty() && isWindow())
             ClearNativeWindowName(this); // the calculator: no caption at all, not the program's name
+        if (options_.toolWindow && isWindow())
+            OfferCloseButtonOnly(this);
         if (options_.keyPreview) {
             for (QWidget *w : findChildren<QWidget *>()) {
                 w->removeEventFilter(this);
@@ -400,20 +401,26 @@ void ScreenForm::BringProgramToFront()
 
 void ScreenForm::LabWindowActivated()
 {
-    ScreenForm *page = TopPage();
-    if (!page || !page->isVisible() || ApplicationTerminating())
-        return;
-    // Before Qt gives the focus to the first control that takes it: a page whose focused control has
+    if (ScreenForm *page = TopPage())
+        page->windowActivated();
+}
+
+void ScreenForm::windowActivated()
+{
+    // Before Qt gives the focus to the first control that takes it: a screen whose focused control has
     // gone (hidden) would otherwise wake with a button chosen for Enter.
-    page->giveFirstFocus(false);
+    giveFirstFocus(false);
+    if (!isVisible() || ApplicationTerminating())
+        return;
     ScreenForm *top = TopScreen();
-    if (top && top != page) {
-        // The window manager activated the lab window beneath a modal window (its focus fallback, a
-        // window switcher): the modal window stays the active one.
+    if (top && top != this) {
+        // The window manager activated a window beneath the one on top (its focus fallback, a window
+        // switcher): the one on top stays the active one, and the one beneath runs no activation handler
+        // (the title would start its strip unseen).
         Front(top);
     } else {
-        Raise(page);
-        ScreenActivation::Activated(page);
+        Raise(this);
+        ScreenActivation::Activated(this);
     }
 }
 
@@ -483,18 +490,7 @@ bool ScreenForm::event(QEvent *event)
 {
     // A page has no window events of its own: the lab window passes its activation on (above).
     if (event->type() == QEvent::WindowActivate && isWindow()) {
-        giveFirstFocus(false);
-        if (isVisible() && !ApplicationTerminating()) {
-            ScreenForm *top = TopScreen();
-            if (top && top != this) {
-                // The window manager activated a window beneath the one on top: the one on top stays
-                // the active one, and the one beneath runs no activation handler.
-                Front(top);
-            } else {
-                Raise(this);
-                ScreenActivation::Activated(this);
-            }
-        }
+        windowActivated();
     } else if (event->type() == QEvent::WindowStateChange && isWindow() && (windowState() & Qt::WindowMinimized)) {
         // A modal window is never left minimised: its modal loop would wait for a window out of the
         // pupil's reach. Restored at once, it comes back as it was.

@@ -63,8 +63,8 @@ public:
     // The open screen on top, the modal windows included.
     static ScreenForm *TopScreen();
 
-    // Brings the program's visible screens back from minimised and the one on top to the front (a
-    // second start of the program asks for this).
+    // Brings the lab window back from minimised, it and its open dialogs to the front and the screen on
+    // top active (a second start of the program asks for this).
     static void BringProgramToFront();
     // The lab window has become the active window: the page on top takes it as its own activation.
     static void LabWindowActivated();
@@ -118,6 +118,7 @@ private:
     void centreOnDisplay();
     Options options_;
     void giveFirstFocus(bool afresh);
+    void windowActivated();
     // A page covered by another page is hidden without its hide handler, and shown again without its
     // show handler, with the focus where it was.
     void cover();

@@ -20,6 +20,10 @@ test_packages=(
   ccache
   # the real-window walk-through test, the screenshots of the gallery, the accessibility bus
   xvfb xauth openbox xdotool x11-utils locales at-spi2-core
+  # the same walk on XFCE's window manager with its compositor (it reads its settings through xfconf)
+  xfwm4 xfconf
+  # the program on Wayland: weston's headless backend and Qt's Wayland platform plugin
+  weston qt6-wayland
   # the real-window test's probe of the pointer's cursor, and a cursor theme for it to name
   libxcb-xfixes0-dev dmz-cursor-theme
   # what reads the accessible tree as a screen reader does, on a D-Bus session of its own

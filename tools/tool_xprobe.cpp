@@ -9,20 +9,32 @@
 //                                       right and bottom; exit 1 when there are none)
 //   tool_xprobe cursor                 (prints the name of the cursor the pointer shows, as XFixes
 //                                       reports it; empty for an unnamed one)
+//   tool_xprobe grab L T W H FILE.png  (saves that part of the screen)
+//   tool_xprobe frames STOP L T W H A.png B.png BAD.png
+//                                      (samples that part every 10 ms until the file STOP exists, a
+//                                       minute at most, having made STOP.started at the first; prints
+//                                       "a=N b=N other=N changes=N": the samples that are wholly picture
+//                                       A or wholly B, the others, and the changes between A and B; the
+//                                       first other sample is saved as BAD.png)
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
 static int Usage()
 {
     std::fprintf(stderr, "usage: tool_xprobe save FILE | has|count L T R B R G B [TOL] [L T R B R G B TOL ...]"
-                         " | box L T R B R G B TOL | cursor\n");
+                         " | box L T R B R G B TOL | cursor | grab L T W H FILE"
+                         " | frames STOP L T W H A B BAD\n");
     return 2;
 }
 
@@ -65,11 +77,75 @@ static int PrintCursorName()
     return 0;
 }
 
+// Whether the sample is the picture: every pixel within a small tolerance (a frame of another screen,
+// a black frame or a step of a cross-fade is far off in thousands of pixels; antialiasing is rendered
+// the same each time).
+static bool Same(const QImage &sample, const QImage &picture)
+{
+    if (sample.size() != picture.size())
+        return false;
+    constexpr int kTolerance = 16;
+    long off = 0;
+    for (int y = 0; y < sample.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(sample.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < sample.width(); ++x)
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > kTolerance || std::abs(qGreen(a[x]) - qGreen(b[x])) > kTolerance ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > kTolerance)
+                ++off;
+    }
+    return off <= 20;
+}
+
+static int SampleFrames(char **argv)
+{
+    const QString stop = QString::fromLocal8Bit(argv[2]);
+    const QRect area(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    const QImage a = QImage(QString::fromLocal8Bit(argv[7])).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(QString::fromLocal8Bit(argv[8])).convertToFormat(QImage::Format_RGB32);
+    if (a.isNull() || b.isNull())
+        return Usage();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    int inA = 0, inB = 0, other = 0, changes = 0;
+    char last = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto next = start; next < start + std::chrono::minutes(1) && !QFileInfo::exists(stop);
+         next += std::chrono::milliseconds(10)) {
+        std::this_thread::sleep_until(next);
+        const QImage sample = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        char now = 0;
+        if (Same(sample, a))
+            now = 'a', ++inA;
+        else if (Same(sample, b))
+            now = 'b', ++inB;
+        else if (other++ == 0)
+            sample.save(QString::fromLocal8Bit(argv[9]));
+        if (now && last && now != last)
+            ++changes;
+        if (inA + inB + other == 1)
+            QFile(stop + QLatin1String(".started")).open(QIODevice::WriteOnly); // the caller may begin
+        if (now)
+            last = now;
+    }
+    std::printf("a=%d b=%d other=%d changes=%d\n", inA, inB, other, changes);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     if (argc == 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("cursor"))
         return PrintCursorName();
+    if (argc == 10 && QString::fromLocal8Bit(argv[1]) == QLatin1String("frames"))
+        return SampleFrames(argv);
+    if (argc == 7 && QString::fromLocal8Bit(argv[1]) == QLatin1String("grab"))
+        return QGuiApplication::primaryScreen()
+                       ->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]))
+                       .save(QString::fromLocal8Bit(argv[6]))
+                   ? 0
+                   : 1;
     if (argc < 3)
         return Usage();
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
