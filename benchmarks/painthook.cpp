@@ -7,7 +7,9 @@
 //                             "-" ends it without writing (a callgrind run, counted up to that point).
 //   LAB2_PAINTHOOK_LOG=FILE   appends a line for every paint: the wall clock at its start (ns, the
 //                             epoch), the CPU time of the painting thread and of the whole process
-//                             during it (ns), the bounding box of the painted area, and that area.
+//                             during it (ns), the bounding box of the painted area, that area, and
+//                             the window's size.
+#include <QBackingStore>
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
@@ -30,6 +32,7 @@ bool g_painting = false;
 int64_t g_startWall = 0, g_startThread = 0, g_startProcess = 0;
 QRect g_box;
 int64_t g_area = 0;
+QSize g_window;
 
 int64_t Now(clockid_t clock)
 {
@@ -61,13 +64,13 @@ __attribute__((constructor)) void Start()
 void PaintFlushed()
 {
     if (g_painting && g_logFd >= 0) {
-        char line[160];
-        const int n = std::snprintf(line, sizeof line, "%lld %lld %lld %d %d %d %d %lld\n",
+        char line[200];
+        const int n = std::snprintf(line, sizeof line, "%lld %lld %lld %d %d %d %d %lld %d %d\n",
                                     static_cast<long long>(g_startWall),
                                     static_cast<long long>(Now(CLOCK_THREAD_CPUTIME_ID) - g_startThread),
                                     static_cast<long long>(Now(CLOCK_PROCESS_CPUTIME_ID) - g_startProcess),
                                     g_box.x(), g_box.y(), g_box.width(), g_box.height(),
-                                    static_cast<long long>(g_area));
+                                    static_cast<long long>(g_area), g_window.width(), g_window.height());
         if (n > 0 && write(g_logFd, line, size_t(n)) < 0)
             std::perror("painthook: the log");
     }
@@ -88,7 +91,7 @@ void PaintFlushed()
 extern "C" {
 
 // QBackingStore::beginPaint(const QRegion &): the widgets are about to be painted into the store.
-__attribute__((visibility("default"))) void _ZN13QBackingStore10beginPaintERK7QRegion(void *store,
+__attribute__((visibility("default"))) void _ZN13QBackingStore10beginPaintERK7QRegion(QBackingStore *store,
                                                                                     const QRegion &region)
 {
     // What the program starts itself is not measured. Not done at load: a valgrind launcher that has the
@@ -101,9 +104,11 @@ __attribute__((visibility("default"))) void _ZN13QBackingStore10beginPaintERK7QR
     g_startProcess = Now(CLOCK_PROCESS_CPUTIME_ID);
     g_box = region.boundingRect();
     g_area = 0;
+    g_window = store->size();
     for (const QRect &r : region)
         g_area += int64_t(r.width()) * r.height();
-    static auto real = Next<void (*)(void *, const QRegion &)>("_ZN13QBackingStore10beginPaintERK7QRegion");
+    static auto real =
+        Next<void (*)(QBackingStore *, const QRegion &)>("_ZN13QBackingStore10beginPaintERK7QRegion");
     real(store, region);
 }
 
