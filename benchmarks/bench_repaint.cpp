@@ -61,8 +61,7 @@ int main(int argc, char **argv)
     constexpr int kBatches = 10, kRepaintsPerBatch = 20;
     double worst = 0;
     std::printf("full-screen repaint, CPU time of the painting thread, median of %d means of %d (platform %s)\n",
-                kBatches, kRepaintsPerBatch,
-                qPrintable(QGuiApplication::platformName()));
+                kBatches, kRepaintsPerBatch, qPrintable(QGuiApplication::platformName()));
     for (const auto &[name, screen] : screens) {
         labState.etapCount = screen == stolForm ? 2 : 0;
         screen->show();

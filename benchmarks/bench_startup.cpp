@@ -19,8 +19,8 @@
 #include <ctime>
 #include <fstream>
 #include <map>
-#include <set>
 #include <poll.h>
+#include <set>
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
@@ -288,9 +288,7 @@ int main(int argc, char **argv)
         std::sort(v.begin(), v.end(), [](const Profile &a, const Profile &b) { return a.total < b.total; });
         return v[v.size() / 2];
     };
-    const auto spread = [](const std::vector<Profile> &v) {
-        return double(v.back().total - v.front().total) / 1e6;
-    };
+    const auto spread = [](const std::vector<Profile> &v) { return double(v.back().total - v.front().total) / 1e6; };
     const Profile &labM = median(labP), &fairM = median(fairP), &bareM = median(bareP);
 
     if (xvfb > 0) {
@@ -305,8 +303,7 @@ int main(int argc, char **argv)
                 display, xvfb > 0 ? ", an Xvfb of its own" : "", pairs);
     const auto row = [](const char *name, const Series &s, const Profile &p) {
         std::printf("  %-15s %6.1f ms, %6.1f M instructions, peak memory %5.1f MB%s\n", name, Median(s.paint),
-                    double(p.total) / 1e6, double(s.rssKb) / 1024.0,
-                    s.missed ? " (some runs never painted)" : "");
+                    double(p.total) / 1e6, double(s.rssKb) / 1024.0, s.missed ? " (some runs never painted)" : "");
     };
     row("bare window:", bareS, bareM);
     row("fair reference:", fairS, fairM);

@@ -65,12 +65,11 @@ void PaintFlushed()
 {
     if (g_painting && g_logFd >= 0) {
         char line[200];
-        const int n = std::snprintf(line, sizeof line, "%lld %lld %lld %d %d %d %d %lld %d %d\n",
-                                    static_cast<long long>(g_startWall),
-                                    static_cast<long long>(Now(CLOCK_THREAD_CPUTIME_ID) - g_startThread),
-                                    static_cast<long long>(Now(CLOCK_PROCESS_CPUTIME_ID) - g_startProcess),
-                                    g_box.x(), g_box.y(), g_box.width(), g_box.height(),
-                                    static_cast<long long>(g_area), g_window.width(), g_window.height());
+        const int n = std::snprintf(
+            line, sizeof line, "%lld %lld %lld %d %d %d %d %lld %d %d\n", static_cast<long long>(g_startWall),
+            static_cast<long long>(Now(CLOCK_THREAD_CPUTIME_ID) - g_startThread),
+            static_cast<long long>(Now(CLOCK_PROCESS_CPUTIME_ID) - g_startProcess), g_box.x(), g_box.y(), g_box.width(),
+            g_box.height(), static_cast<long long>(g_area), g_window.width(), g_window.height());
         if (n > 0 && write(g_logFd, line, size_t(n)) < 0)
             std::perror("painthook: the log");
     }
@@ -92,7 +91,7 @@ extern "C" {
 
 // QBackingStore::beginPaint(const QRegion &): the widgets are about to be painted into the store.
 __attribute__((visibility("default"))) void _ZN13QBackingStore10beginPaintERK7QRegion(QBackingStore *store,
-                                                                                    const QRegion &region)
+                                                                                      const QRegion &region)
 {
     // What the program starts itself is not measured. Not done at load: a valgrind launcher that has the
     // hook loaded hands the same variable on to the program it runs.
@@ -107,16 +106,13 @@ __attribute__((visibility("default"))) void _ZN13QBackingStore10beginPaintERK7QR
     g_window = store->size();
     for (const QRect &r : region)
         g_area += int64_t(r.width()) * r.height();
-    static auto real =
-        Next<void (*)(QBackingStore *, const QRegion &)>("_ZN13QBackingStore10beginPaintERK7QRegion");
+    static auto real = Next<void (*)(QBackingStore *, const QRegion &)>("_ZN13QBackingStore10beginPaintERK7QRegion");
     real(store, region);
 }
 
 // QBackingStore::flush(const QRegion &, QWindow *, const QPoint &): the painted store goes to the window.
-__attribute__((visibility("default"))) void _ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void *store,
-                                                                                             const void *region,
-                                                                                             void *window,
-                                                                                             const void *offset)
+__attribute__((visibility("default"))) void
+_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void *store, const void *region, void *window, const void *offset)
 {
     static auto real = Next<void (*)(void *, const void *, void *, const void *)>(
         "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint");
@@ -131,27 +127,25 @@ xcb_shm_put_image(xcb_connection_t *c, xcb_drawable_t drawable, xcb_gcontext_t g
                   int16_t dstX, int16_t dstY, uint8_t depth, uint8_t format, uint8_t sendEvent, uint32_t segment,
                   uint32_t offset)
 {
-    static auto real = InLibrary<xcb_void_cookie_t (*)(xcb_connection_t *, xcb_drawable_t, xcb_gcontext_t,
-                                                       uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                                                       int16_t, int16_t, uint8_t, uint8_t, uint8_t, uint32_t,
-                                                       uint32_t)>("libxcb-shm.so.0", "xcb_shm_put_image");
+    static auto real = InLibrary<xcb_void_cookie_t (*)(
+        xcb_connection_t *, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+        int16_t, int16_t, uint8_t, uint8_t, uint8_t, uint32_t, uint32_t)>("libxcb-shm.so.0", "xcb_shm_put_image");
     g_connection = c;
     ++g_puts;
-    return real(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY, depth,
-                format, sendEvent, segment, offset);
+    return real(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY, depth, format,
+                sendEvent, segment, offset);
 }
 
 __attribute__((visibility("default"))) xcb_void_cookie_t xcb_put_image(xcb_connection_t *c, uint8_t format,
                                                                        xcb_drawable_t drawable, xcb_gcontext_t gc,
-                                                                       uint16_t width, uint16_t height,
-                                                                       int16_t dstX, int16_t dstY, uint8_t leftPad,
-                                                                       uint8_t depth, uint32_t length,
-                                                                       const uint8_t *data)
+                                                                       uint16_t width, uint16_t height, int16_t dstX,
+                                                                       int16_t dstY, uint8_t leftPad, uint8_t depth,
+                                                                       uint32_t length, const uint8_t *data)
 {
-    static auto real = InLibrary<xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, xcb_drawable_t,
-                                                       xcb_gcontext_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t,
-                                                       uint8_t, uint32_t, const uint8_t *)>("libxcb.so.1",
-                                                                                            "xcb_put_image");
+    static auto real =
+        InLibrary<xcb_void_cookie_t (*)(xcb_connection_t *, uint8_t, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t,
+                                        int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t *)>(
+            "libxcb.so.1", "xcb_put_image");
     g_connection = c;
     ++g_puts;
     return real(c, format, drawable, gc, width, height, dstX, dstY, leftPad, depth, length, data);

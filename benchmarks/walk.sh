@@ -61,7 +61,12 @@ settle() {
 }
 click() { xdotool mousemove $(($1 + OX)) $(($2 + OY)) click 1; }
 # change X Y: a click that brings up another screen; the paint after it is a screen change's.
-change() { now_ns >>"$marks"; click "$1" "$2"; settle; }
+change() {
+  now_ns >>"$marks"
+  click "$1" "$2"
+  settle
+  [ "${LAB2_WALK_VERBOSE:-0}" = 1 ] && echo "  after the change to screen $(wc -l <"$marks"): $(awk '/^VmRSS/ {printf "%.1f MB", $2 / 1024}' "/proc/$app_pid/status")"
+}
 type_text() { xdotool type --delay 120 "$1"; }
 vm_hwm() { awk '/^VmHWM/ {print $2}' "/proc/$1/status" 2>/dev/null; }
 
@@ -118,6 +123,11 @@ if [ -x "$probe" ]; then
   [ "${yellow:-0}" -ge 420 ] || reached=no
 fi
 peak=$(vm_hwm $app_pid)
+if [ "${LAB2_WALK_VERBOSE:-0}" = 1 ]; then
+  # Where the memory lies at the end: the largest mappings by resident size.
+  awk '/^[0-9a-f]+-[0-9a-f]+ / {name = $6 ? $6 : "[anon]"} /^Rss:/ {rss[name] += $2} END {for (n in rss) printf "%8.1f MB %s\n", rss[n] / 1024, n}' \
+    "/proc/$app_pid/smaps" | sort -rn | head -25
+fi
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null
 app_pid=''
