@@ -112,6 +112,9 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
         return new PaintedTextAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("ScreenForm"))
         return new ScreenAccessible(static_cast<ScreenForm *>(object));
+    // The one top-level window of the screens, named by its caption.
+    if (className == QLatin1String("LabWindow"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 
