@@ -16,7 +16,10 @@
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
 #include "toolkit/labwindow.h"
+#include "toolkit/picturecontrol.h"
 
+#include <QImage>
+#include <QTimer>
 #include <type_traits>
 #include <vector>
 
@@ -88,6 +91,38 @@ void StartScreens()
 {
     MakeLinks();
     Form1.get();
+}
+
+namespace {
+// The screens in the order a run meets them; the message window is left to its first use.
+const std::vector<std::function<ScreenForm *()>> &AheadOrder()
+{
+    static const std::vector<std::function<ScreenForm *()>> order{
+        [] { return Form2.get(); },    [] { return Form3.get(); },    [] { return oforForm.get(); },
+        [] { return Form4.get(); },    [] { return stolForm.get(); }, [] { return calcForm.get(); },
+        [] { return skorForm.get(); }, [] { return grafForm.get(); }, [] { return voprForm.get(); },
+        [] { return finalForm.get(); }};
+    return order;
+}
+
+void PrepareFrom(size_t next)
+{
+    if (next >= AheadOrder().size() || !Form1.created())
+        return;
+    ScreenForm *screen = AheadOrder()[next]();
+    // Decoded now, their pixels are ready for the screen's first paint.
+    for (PictureControl *picture : screen->findChildren<PictureControl *>())
+        picture->drawable();
+    // One paint into a single pixel draws every glyph of its texts once, into the glyph caches.
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    screen->render(&pixel, QPoint(), QRegion(screen->rect()));
+    QTimer::singleShot(0, Form1.get(), [next] { PrepareFrom(next + 1); });
+}
+} // namespace
+
+void PrepareScreensAhead()
+{
+    QTimer::singleShot(0, Form1.get(), [] { PrepareFrom(0); });
 }
 
 void CreateScreens()

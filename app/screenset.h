@@ -7,6 +7,9 @@
 // Start-up: makes the links between the screens and creates the title; every other screen is created,
 // hidden, the first time it is needed, and starts as it would have had it been created here.
 void StartScreens();
+// After the title's first paint: creates the screens a run meets, one per turn of the event loop, and
+// decodes their pictures, so that a change of screen later only paints.
+void PrepareScreensAhead();
 // Creates all twelve screens now, in their fixed order (tests, tools and benchmarks that want them all).
 void CreateScreens();
 void DestroyScreens();

@@ -156,19 +156,21 @@ LC_ALL=C awk -v target=1.5 -v verbose="${LAB2_WALK_VERBOSE:-0}" '
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
   FNR == NR { mark[++marks] = $1; next }
-  { start[++n] = $1; cpu[n] = $2 / 1e6; proc[n] = $3 / 1e6; area[n] = $8; window[n] = $9 * $10 }
+  { start[++n] = $1; cpu[n] = $2 / 1e6; proc[n] = $3 / 1e6; area[n] = $8; window[n] = $9 * $10
+    box[n] = sprintf("%dx%d at %d,%d of %dx%d", $6, $7, $4, $5, $9, $10) }
   END {
     for (m = 1; m <= marks; m++)
       for (i = 1; i <= n; i++)
         if (start[i] > mark[m] && area[i] >= 0.9 * window[i] && !change[i]) { change[i] = 1; break }
     for (i = 1; i <= n; i++) {
       if (change[i]) { c[++nc] = cpu[i]; each = each sprintf(" %.2f", cpu[i]); if (cpu[i] > cmax) cmax = cpu[i]; if (proc[i] > cpmax) cpmax = proc[i]; if (cpu[i] > target) cover++ }
-      else { r[++nr] = cpu[i]; if (cpu[i] > rmax) rmax = cpu[i]; if (proc[i] > rpmax) rpmax = proc[i]; if (cpu[i] > target) rover++ }
+      else { if (verbose && cpu[i] > target) slow = slow sprintf(" %.2f ms (%s, %.1f s in)", cpu[i], box[i], (start[i] - start[1]) / 1e9)
+             r[++nr] = cpu[i]; if (cpu[i] > rmax) rmax = cpu[i]; if (proc[i] > rpmax) rpmax = proc[i]; if (cpu[i] > target) rover++ }
     }
     printf "  paint after a screen change (%d of %d changes): median %.2f ms, worst %.2f ms CPU of the painting thread (whole process %.2f ms), %d over %.1f ms\n",
            nc, marks, median(c, nc), cmax, cpmax, cover, target
     printf "  repaints of a shown screen (%d): median %.2f ms, worst %.2f ms CPU of the painting thread (whole process %.2f ms), %d over %.1f ms\n",
            nr, median(r, nr), rmax, rpmax, rover, target
-    if (verbose) printf "  each screen change, in order (ms):%s\n", each
+    if (verbose) printf "  each screen change, in order (ms):%s\n  repaints over the target:%s\n", each, slow
   }' "$marks" "$log"
 [ "$reached" = yes ]
