@@ -556,7 +556,11 @@ until_true "the ball rolling along the heading" 10 strip_rolling
 cursor_is_hand() { case "$("$probe" cursor)" in pointer | hand1 | hand2 | pointing_hand) return 0 ;; esac; return 1; }
 cursor_is_not_hand() { ! cursor_is_hand; }
 xdotool mousemove $((737 + OX)) $((547 + OY))
-until_true "the hand over \"далее\"" 5 cursor_is_hand
+for _ in $(seq 50); do cursor_is_hand && break; sleep 0.1; done
+# Without a cursor theme X shows its built-in cursors, which carry no name the probe could read.
+cursor_is_hand || [ -n "$("$probe" cursor)" ] ||
+  fail "the cursor over \"далее\" has no name: no cursor theme is installed (tools/install-deps.sh test installs dmz-cursor-theme)"
+until_true "the hand over \"далее\"" 1 cursor_is_hand
 xdotool mousemove $((400 + OX)) $((300 + OY))
 until_true "the arrow beside \"далее\"" 5 cursor_is_not_hand
 
