@@ -32,6 +32,8 @@ test_packages=(
   clang-format
   # the fresh Debian system that .ci/run makes (tests/test_fresh_debian.sh)
   debootstrap
+  # make bench's instruction counts from the exec to the first paint (callgrind)
+  valgrind
 )
 case "$group" in
   run) packages=("${run_packages[@]}") ;;
