@@ -149,7 +149,7 @@ LC_ALL=C awk -v peak="${peak:-0}" -v fair="${fair_peak:-0}" '
   BEGIN { printf "  peak memory: %.1f MB, the fair reference %.1f MB: + %.1f MB (target <= + 15 MB)\n",
                  peak / 1024, fair / 1024, (peak - fair) / 1024 }'
 # Each change mark takes the first paint after it that covers most of its window (a screen, or the
-# calculator); every other paint is a repaint of a shown screen. Thread CPU in ms.
+# calculator); every other paint but the title's first is a repaint of a shown screen. Thread CPU in ms.
 LC_ALL=C awk -v target=1.5 -v verbose="${LAB2_WALK_VERBOSE:-0}" '
   function median(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
@@ -162,7 +162,7 @@ LC_ALL=C awk -v target=1.5 -v verbose="${LAB2_WALK_VERBOSE:-0}" '
     for (m = 1; m <= marks; m++)
       for (i = 1; i <= n; i++)
         if (start[i] > mark[m] && area[i] >= 0.9 * window[i] && !change[i]) { change[i] = 1; break }
-    for (i = 1; i <= n; i++) {
+    for (i = 2; i <= n; i++) {
       if (change[i]) { c[++nc] = cpu[i]; each = each sprintf(" %.2f", cpu[i]); if (cpu[i] > cmax) cmax = cpu[i]; if (proc[i] > cpmax) cpmax = proc[i]; if (cpu[i] > target) cover++ }
       else { if (verbose && cpu[i] > target) slow = slow sprintf(" %.2f ms (%s, %.1f s in)", cpu[i], box[i], (start[i] - start[1]) / 1e9)
              r[++nr] = cpu[i]; if (cpu[i] > rmax) rmax = cpu[i]; if (proc[i] > rpmax) rpmax = proc[i]; if (cpu[i] > target) rover++ }
@@ -171,6 +171,7 @@ LC_ALL=C awk -v target=1.5 -v verbose="${LAB2_WALK_VERBOSE:-0}" '
            nc, marks, median(c, nc), cmax, cpmax, cover, target
     printf "  repaints of a shown screen (%d): median %.2f ms, worst %.2f ms CPU of the painting thread (whole process %.2f ms), %d over %.1f ms\n",
            nr, median(r, nr), rmax, rpmax, rover, target
+    printf "  the title's first paint, at start-up: %.2f ms CPU of the painting thread\n", cpu[1]
     if (verbose) printf "  each screen change, in order (ms):%s\n  repaints over the target:%s\n", each, slow
   }' "$marks" "$log"
 [ "$reached" = yes ]
