@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Repaint: the CPU time of the painting thread for one full repaint of every screen shown (the
-// screen's painting and its controls, into the window's backing store, and its flush to the window
-// system), over many repaints. CPU time, not wall time: waiting for the X server, and other programs
-// on a loaded machine, do not count. Runs offscreen unless a platform is set.
+// Repaint: the CPU time of the painting thread for the lab window's paint right after each screen is
+// shown, the screens made ahead as the program makes them, and for one full repaint of the shown screen
+// over many repaints (the screen's painting and its controls, into the window's backing store, and its
+// flush to the window system). CPU time, not wall time: waiting for the X server, and other programs on
+// a loaded machine, do not count. Runs offscreen unless a platform is set.
 #include "app/screenset.h"
 #include "app/startup.h"
 #include "benchmarks/benchcommon.h"
@@ -45,11 +46,21 @@ int main(int argc, char **argv)
     bench::ChoosePlatform();
     QApplication app(argc, argv);
     PrepareApplication();
-    CreateScreens();
+    StartScreens();
     Form1->ShowScreen();
     // The title's rolling ball would start half a second after it came up and run until "далее".
     Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
     Form1->ballRolling = false;
+    // Under a window server the window is mapped a little later; a repaint before that paints nothing.
+    QWidget *lab = Form1->window();
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!(lab->windowHandle() && lab->windowHandle()->isExposed()) && waiting.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // As the program does after the title's first paint: the other screens made ahead.
+    PrepareScreensAhead();
+    while (!finalForm.created() && waiting.elapsed() < 10000)
+        QCoreApplication::processEvents();
     // A full results table, as after a complete run.
     for (int i = 0; i < 14; ++i)
         resultsLedger.appendGroup(QStringLiteral(u"координата Х%1,м").arg(i), QStringLiteral("0,100"),
@@ -59,20 +70,18 @@ int main(int argc, char **argv)
         {"stolForm", stolForm},   {"skorForm", skorForm}, {"grafForm", grafForm}, {"voprForm", voprForm},
         {"finalForm", finalForm}, {"oforForm", oforForm}};
     constexpr int kBatches = 10, kRepaintsPerBatch = 20;
-    double worst = 0;
-    std::printf("full-screen repaint, CPU time of the painting thread, median of %d means of %d (platform %s)\n",
-                kBatches, kRepaintsPerBatch, qPrintable(QGuiApplication::platformName()));
+    double worst = 0, worstChange = 0;
+    std::printf("CPU time of the painting thread (platform %s): the window's paint right after the screen is\n"
+                "shown, and a full repaint of the shown screen, median of %d means of %d\n",
+                qPrintable(QGuiApplication::platformName()), kBatches, kRepaintsPerBatch);
     for (const auto &[name, screen] : screens) {
         labState.etapCount = screen == stolForm ? 2 : 0;
-        screen->show();
-        // Under a window server the window is mapped a little later; a repaint before that paints nothing.
-        QElapsedTimer mapping;
-        mapping.start();
-        while (!(screen->windowHandle() && screen->windowHandle()->isExposed()) && mapping.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
+        screen->ShowScreen();
         Form1->findChild<FormTimer *>(QStringLiteral("Timer1"))->stop();
-        screen->repaint(); // warm caches
+        const double shown = ThreadCpuMs();
+        lab->repaint();
+        const double change = ThreadCpuMs() - shown;
+        worstChange = std::max(worstChange, change);
         // The median of batch means: a batch that another process on the machine interrupted does not
         // move the figure.
         std::vector<double> batches;
@@ -85,10 +94,9 @@ int main(int argc, char **argv)
         std::sort(batches.begin(), batches.end());
         const double ms = (batches[kBatches / 2 - 1] + batches[kBatches / 2]) / 2;
         worst = std::max(worst, ms);
-        std::printf("  %-10s %6.3f ms\n", name, ms);
-        if (screen != Form1)
-            screen->hide();
+        std::printf("  %-10s shown %6.3f ms, repaint %6.3f ms\n", name, change, ms);
     }
+    std::printf("  worst after a change %.3f ms (target <= 1.5 ms)\n", worstChange);
     std::printf("  worst %.3f ms (target <= 1.5 ms)\n", worst);
     DestroyScreens();
     return 0;

@@ -171,7 +171,7 @@ LC_ALL=C awk -v target=1.5 -v verbose="${LAB2_WALK_VERBOSE:-0}" '
            nc, marks, median(c, nc), cmax, cpmax, cover, target
     printf "  repaints of a shown screen (%d): median %.2f ms, worst %.2f ms CPU of the painting thread (whole process %.2f ms), %d over %.1f ms\n",
            nr, median(r, nr), rmax, rpmax, rover, target
-    printf "  the title's first paint, at start-up: %.2f ms CPU of the painting thread\n", cpu[1]
+    printf "  the first paint of the title, at start-up: %.2f ms CPU of the painting thread\n", cpu[1]
     if (verbose) printf "  each screen change, in order (ms):%s\n  repaints over the target:%s\n", each, slow
   }' "$marks" "$log"
 [ "$reached" = yes ]
