@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <sys/stat.h>
 
 namespace {
 const QString kResultsDir = QStringLiteral("--results-dir");
@@ -34,6 +35,9 @@ bool ProgramOptions::parseCommandLine(const QStringList &arguments, QString *err
             target = &classTable_;
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             help_ = true;
+            continue;
+        } else if (arg == QLatin1String("--version")) {
+            version_ = true;
             continue;
         } else {
             *error = arg.startsWith(QLatin1Char('-')) ? QStringLiteral(u"Неизвестный параметр «%1».").arg(arg)
@@ -75,7 +79,7 @@ QStringList ProgramOptions::SettingsFiles()
 std::optional<QString> ProgramOptions::SettingsValue(const QString &key)
 {
     for (const QString &file : SettingsFiles()) {
-        if (!QFile::exists(file))
+        if (!IsSettingsFile(file))
             continue;
         QSettings settings(file, QSettings::IniFormat);
         if (settings.contains(key))
@@ -84,11 +88,59 @@ std::optional<QString> ProgramOptions::SettingsValue(const QString &key)
     return std::nullopt;
 }
 
+bool ProgramOptions::IsSettingsFile(const QString &file)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QStringList ProgramOptions::SettingsFileProblems()
+{
+    QStringList problems;
+    for (const QString &file : SettingsFiles()) {
+        struct stat st;
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0 || S_ISREG(st.st_mode))
+            continue;
+        const QString what = S_ISDIR(st.st_mode)    ? QStringLiteral(u"папка")
+                             : S_ISFIFO(st.st_mode) ? QStringLiteral(u"именованный канал")
+                             : S_ISSOCK(st.st_mode) ? QStringLiteral(u"сокет")
+                                                    : QStringLiteral(u"устройство");
+        problems << QStringLiteral(u"Файл настроек %1 — не обычный файл, а %2; он не читается").arg(file, what);
+    }
+    return problems;
+}
+
 QString ProgramOptions::UsageText()
 {
-    return QStringLiteral(u"Использование: lab2 [--results-dir ПАПКА]\n"
-                          u"               lab2 --class-table ПАПКА\n"
-                          u"  --results-dir ПАПКА  сохранять отчет (PDF и CSV) каждого завершенного запуска в папку;\n"
-                          u"                       без него папку задает ключ Reports/Folder файла lab2.conf\n"
-                          u"  --class-table ПАПКА  составить сводную таблицу класса из файлов CSV папки и выйти\n");
+    return QStringLiteral(
+        u"Использование: lab2 [--scale МНОЖИТЕЛЬ|fit] [--results-dir ПАПКА]\n"
+        u"               lab2 --class-table ПАПКА\n"
+        u"  --scale МНОЖИТЕЛЬ    рисовать все в МНОЖИТЕЛЬ раз крупнее: от 0,5 до 5, например 2 или 1,5;\n"
+        u"                       без него множитель задает ключ Display/Scale файла lab2.conf\n"
+        u"  --scale fit          наибольший множитель, при котором экран помещается на рабочий стол\n"
+        u"  --results-dir ПАПКА  сохранять отчет (PDF и CSV) каждого завершенного запуска в папку;\n"
+        u"                       без него папку задает ключ Reports/Folder файла lab2.conf\n"
+        u"  --class-table ПАПКА  составить сводную таблицу класса из файлов CSV папки и выйти\n"
+        u"  -platform ИМЯ        оконная система Qt: xcb (X11), wayland, offscreen\n"
+        u"  --help               показать эту справку и выйти\n"
+        u"  --version            показать версию и выйти\n"
+        u"Коды возврата: 0 — работа окончена; 1 — дисплей не открылся или нет такой платформы;\n"
+        u"2 — неверные параметры или нет графического сеанса.\n");
+}
+
+QString ProgramOptions::VersionText()
+{
+    return QStringLiteral(u"lab2 (Лабораторная работа №2) %1\n").arg(QStringLiteral(LAB2_VERSION));
+}
+
+ProgramOptions::Question ProgramOptions::AskedFirst(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return Question::Help;
+        if (a == QLatin1String("--version"))
+            return Question::Version;
+    }
+    return Question::None;
 }

@@ -22,20 +22,33 @@ public:
     void readSettings();
 
     bool helpRequested() const { return help_; }
+    bool versionRequested() const { return version_; }
     const std::optional<QString> &classTableFolder() const { return classTable_; }
     // The folder run reports go into, empty when reports are off.
     QString reportsFolder() const { return resultsDir_ ? *resultsDir_ : settingsFolder_; }
 
     // The settings files in the order they are read: the user's first, then the computer's.
     static QStringList SettingsFiles();
+    // True for a settings file to read: a regular file (also through a symbolic link). A FIFO or a
+    // device would hold up the start, a folder is no file.
+    static bool IsSettingsFile(const QString &file);
+    // One line (Russian) for each settings file that is there but is no regular file, and so unread.
+    static QStringList SettingsFileProblems();
     // A value from the settings files: the first file that has the key decides.
     static std::optional<QString> SettingsValue(const QString &key);
 
     static QString UsageText();
+    static QString VersionText();
+
+    // What the arguments (the program's name first) ask before anything else: --help or --version,
+    // which are answered without a display.
+    enum class Question { None, Help, Version };
+    static Question AskedFirst(const QStringList &arguments);
 
 private:
     std::optional<QString> resultsDir_;
     std::optional<QString> classTable_;
     QString settingsFolder_;
     bool help_ = false;
+    bool version_ = false;
 };

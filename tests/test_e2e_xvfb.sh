@@ -769,9 +769,10 @@ expect bench1
 kill "$app_pid"; wait "$app_pid" 2>/dev/null; app_pid=''
 
 # At 200 % scaling a 1920x1080 display is a desktop of 960x540: the title's top-left corner stays on it,
-# so "выход" is in reach, and Esc on it ends the program.
+# so "выход" is in reach, and Esc on it ends the program. (The screen's own factor: QT_SCALE_FACTOR=2 is
+# lowered to what fits, as test_startup_xvfb checks.)
 begin '200 %: title'
-QT_SCALE_FACTOR=2 start_program
+QT_SCREEN_SCALE_FACTORS=2 start_program
 until_true "the title at the top of a 960x540 desktop" 10 window_at 160 0 1600 1200
 exit_blue() { [ "$("$probe" count $((160 + 2 * 688)) 48 $((160 + 2 * 787)) 92 0 0 170 40)" -ge 200 ]; }
 until_true "the title's \"выход\" on the display" 5 exit_blue

@@ -430,8 +430,7 @@ private slots:
         QTest::newRow("missing folder") << QStringList{"--class-table", "@/none"} << 1 << QStringLiteral(u"не найдена")
                                         << "";
         QTest::newRow("no display, no class table")
-            << QStringList{"--results-dir", "@"} << 2 << "needs a graphical session"
-            << "";
+            << QStringList{"--results-dir", "@"} << 2 << QStringLiteral(u"нужен графический сеанс") << "";
     }
     void programCommandLine()
     {
