@@ -113,9 +113,15 @@ void PrepareFrom(size_t next)
     // Decoded now, their pixels are ready for the screen's first paint.
     for (PictureControl *picture : screen->findChildren<PictureControl *>())
         picture->drawable();
-    // One paint into a single pixel draws every glyph of its texts once, into the glyph caches.
-    QImage pixel(1, 1, QImage::Format_RGB32);
-    screen->render(&pixel, QPoint(), QRegion(screen->rect()));
+    // A page takes its window's size when first shown; it is painted at that size now, in bands of a
+    // few rows (a whole screen would hold 1.9 MB for a moment), so every glyph of its texts is drawn
+    // once into the glyph caches. Text that the paint leaves out, as outside what is drawn, is not.
+    if (!screen->isWindow())
+        screen->resize(screen->window()->size());
+    constexpr int kBand = 60;
+    QImage band(screen->width(), kBand, QImage::Format_RGB32);
+    for (int top = 0; top < screen->height(); top += kBand)
+        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand));
     QTimer::singleShot(0, Form1.get(), [next] { PrepareFrom(next + 1); });
 }
 } // namespace
