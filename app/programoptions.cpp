@@ -9,11 +9,24 @@
 namespace {
 const QString kResultsDir = QStringLiteral("--results-dir");
 const QString kClassTable = QStringLiteral("--class-table");
+const QString kOutput = QStringLiteral("--output");
+const QString kClass = QStringLiteral("--class");
+const QString kSince = QStringLiteral("--since");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QString EnvOr(const char *name, const QString &fallback)
 {
     const QString v = qEnvironmentVariable(name);
     return v.isEmpty() ? fallback : v;
+}
+// "~" and "~/..." are the user's home, as a shell would read them; the settings file has no shell.
+QString ExpandHome(const QString &path)
+{
+    if (path == QLatin1String("~"))
+        return QDir::homePath();
+    if (path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
 }
 } // namespace
 
@@ -33,6 +46,12 @@ bool ProgramOptions::parseCommandLine(const QStringList &arguments, QString *err
             target = &resultsDir_;
         else if (name == kClassTable)
             target = &classTable_;
+        else if (name == kOutput)
+            target = &output_;
+        else if (name == kClass)
+            target = &schoolClass_;
+        else if (name == kSince)
+            target = &since_;
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             help_ = true;
             continue;
@@ -44,25 +63,47 @@ bool ProgramOptions::parseCommandLine(const QStringList &arguments, QString *err
                                                       : QStringLiteral(u"Лишний аргумент «%1».").arg(arg);
             return false;
         }
+        const QString needed = name == kClass ? QStringLiteral(u"После «%1» нужен класс, например 9Б.")
+                               : name == kSince ? QStringLiteral(u"После «%1» нужна дата вида ГГГГ-ММ-ДД.")
+                                                : QStringLiteral(u"После «%1» нужна папка.");
         if (!hasValue) {
             if (i + 1 >= arguments.size()) {
-                *error = QStringLiteral(u"После «%1» нужна папка.").arg(name);
+                *error = needed.arg(name);
                 return false;
             }
             value = arguments.at(++i);
         }
-        if (value.isEmpty()) {
-            *error = QStringLiteral(u"После «%1» нужна папка.").arg(name);
+        if (value.trimmed().isEmpty()) {
+            *error = needed.arg(name);
             return false;
         }
         *target = value;
     }
+    if (since_ && !QDate::fromString(*since_, kDateFormat).isValid()) {
+        *error = QStringLiteral(u"Неверная дата «%1»: нужна дата вида ГГГГ-ММ-ДД, например 2026-12-21.").arg(*since_);
+        return false;
+    }
+    for (const auto &[option, given] :
+         {std::pair{kOutput, output_.has_value()}, std::pair{kClass, schoolClass_.has_value()},
+          std::pair{kSince, since_.has_value()}})
+        if (given && !classTable_) {
+            *error = QStringLiteral(u"«%1» действует только вместе с «--class-table».").arg(option);
+            return false;
+        }
     return true;
+}
+
+QDate ProgramOptions::since() const
+{
+    return since_ ? QDate::fromString(*since_, kDateFormat) : QDate();
 }
 
 void ProgramOptions::readSettings()
 {
-    settingsFolder_ = SettingsValue(QString::fromLatin1(kReportsFolderKey)).value_or(QString()).trimmed();
+    settingsFolder_ = ExpandHome(SettingsValue(QString::fromLatin1(kReportsFolderKey)).value_or(QString()).trimmed());
+    const QString ask = SettingsValue(QString::fromLatin1(kAskNameKey)).value_or(QString()).trimmed().toLower();
+    askName_ = !(ask == QLatin1String("false") || ask == QLatin1String("0") || ask == QLatin1String("no") ||
+                 ask == QLatin1String("off"));
 }
 
 QStringList ProgramOptions::SettingsFiles()
@@ -114,13 +155,16 @@ QString ProgramOptions::UsageText()
 {
     return QStringLiteral(
         u"Использование: lab2 [--scale МНОЖИТЕЛЬ|fit] [--results-dir ПАПКА]\n"
-        u"               lab2 --class-table ПАПКА\n"
-        u"  --scale МНОЖИТЕЛЬ    рисовать все в МНОЖИТЕЛЬ раз крупнее: от 0,5 до 5, например 2 или 1,5;\n"
-        u"                       без него множитель задает ключ Display/Scale файла lab2.conf\n"
+        u"               lab2 --class-table ПАПКА [--output ПАПКА] [--class КЛАСС] [--since ДАТА]\n"
+        u"  --scale МНОЖИТЕЛЬ    рисовать всё в МНОЖИТЕЛЬ раз крупнее: от 0,5 до 5, например 2 или 1,5;\n"
+        u"                       без него множитель задаёт ключ Display/Scale файла lab2.conf\n"
         u"  --scale fit          наибольший множитель, при котором экран помещается на рабочий стол\n"
-        u"  --results-dir ПАПКА  сохранять отчет (PDF и CSV) каждого завершенного запуска в папку;\n"
-        u"                       без него папку задает ключ Reports/Folder файла lab2.conf\n"
+        u"  --results-dir ПАПКА  сохранять в ПАПКУ файлы результатов (PDF и CSV) каждой завершённой работы;\n"
+        u"                       без него папку задаёт ключ Reports/Folder файла lab2.conf\n"
         u"  --class-table ПАПКА  составить сводную таблицу класса из файлов CSV папки и выйти\n"
+        u"  --output ПАПКА       записать сводную таблицу в эту папку, а не в папку с файлами\n"
+        u"  --class КЛАСС        взять только работы этого класса, например 9Б\n"
+        u"  --since ДАТА         взять только работы с этого дня, ГГГГ-ММ-ДД\n"
         u"  -platform ИМЯ        оконная система Qt: xcb (X11), wayland, offscreen\n"
         u"  --help               показать эту справку и выйти\n"
         u"  --version            показать версию и выйти\n"

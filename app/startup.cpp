@@ -5,6 +5,7 @@
 #include "app/displayscale.h"
 #include "app/platformchoice.h"
 #include "app/programoptions.h"
+#include "app/quitsignals.h"
 #include "app/reports.h"
 #include "app/screenset.h"
 #include "app/singleinstance.h"
@@ -279,10 +280,12 @@ int RunLabProgram(int argc, char **argv)
         return 0;
     }
     if (options.classTableFolder())
-        return RunClassTableCommand(*options.classTableFolder(), out, err, DecimalSeparator());
+        return RunClassTableCommand(ClassTableRequest{*options.classTableFolder(), options.outputFolder(),
+                                                      options.schoolClass(), options.since()},
+                                    out, err, QChar(kReportDecimal));
     if (!display) {
         err << QStringLiteral(u"Лабораторной работе №2 нужен графический сеанс (X11 или Wayland), а его нет\n"
-                              u"(не заданы DISPLAY и WAYLAND_DISPLAY). Запустите ее из графического сеанса\n"
+                              u"(не заданы DISPLAY и WAYLAND_DISPLAY). Запустите её из графического сеанса\n"
                               u"или попробуйте без него, на виртуальном дисплее:\n"
                               u"    xvfb-run -s '-screen 0 1024x768x24' %1")
                    .arg(ProgramAsStarted(argc, argv))
@@ -311,7 +314,9 @@ int RunLabProgram(int argc, char **argv)
 
     PrepareApplication();
     StartScreens();
-    RunReporter *reports = ConnectReports(options.reportsFolder());
+    RunReporter *reports = ConnectReports(options.reportsFolder(), options.askName());
+    // A logout's SIGHUP or a SIGTERM ends the program as its own exit does: a report under way is kept.
+    QObject::connect(QuitSignals::Install(), &QuitSignals::received, &app, [] { TerminateApplication(); });
     ShowTitleScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();
     DestroyScreens();

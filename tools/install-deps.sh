@@ -32,6 +32,8 @@ test_packages=(
   clang-format
   # the fresh Debian system that .ci/run makes (tests/test_fresh_debian.sh)
   debootstrap
+  # both CSV files through LibreOffice's own import (tests/test_libreoffice.sh)
+  libreoffice-calc-nogui
   # make bench's instruction counts from the exec to the first paint (callgrind)
   valgrind
 )
