@@ -17,7 +17,10 @@
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
 #include "toolkit/labwindow.h"
+#include "toolkit/picturecontrol.h"
 
+#include <QImage>
+#include <QTimer>
 #include <type_traits>
 #include <vector>
 
@@ -100,6 +103,44 @@ void StartScreens()
 {
     MakeLinks();
     Form1.get();
+}
+
+namespace {
+// The screens in the order a run meets them; the message window is left to its first use.
+const std::vector<std::function<ScreenForm *()>> &AheadOrder()
+{
+    static const std::vector<std::function<ScreenForm *()>> order{
+        [] { return Form2.get(); },    [] { return Form3.get(); },    [] { return oforForm.get(); },
+        [] { return Form4.get(); },    [] { return stolForm.get(); }, [] { return calcForm.get(); },
+        [] { return skorForm.get(); }, [] { return grafForm.get(); }, [] { return voprForm.get(); },
+        [] { return finalForm.get(); }};
+    return order;
+}
+
+void PrepareFrom(size_t next)
+{
+    if (next >= AheadOrder().size() || !Form1.created())
+        return;
+    ScreenForm *screen = AheadOrder()[next]();
+    // Decoded now, their pixels are ready for the screen's first paint.
+    for (PictureControl *picture : screen->findChildren<PictureControl *>())
+        picture->drawable();
+    // A page takes its window's size when first shown; it is painted at that size now, in bands of a
+    // few rows (a whole screen would hold 1.9 MB for a moment), so every glyph of its texts is drawn
+    // once into the glyph caches. Text that the paint leaves out, as outside what is drawn, is not.
+    if (!screen->isWindow())
+        screen->resize(screen->window()->size());
+    constexpr int kBand = 60;
+    QImage band(screen->width(), kBand, QImage::Format_RGB32);
+    for (int top = 0; top < screen->height(); top += kBand)
+        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand));
+    QTimer::singleShot(0, Form1.get(), [next] { PrepareFrom(next + 1); });
+}
+} // namespace
+
+void PrepareScreensAhead()
+{
+    QTimer::singleShot(0, Form1.get(), [] { PrepareFrom(0); });
 }
 
 void CreateScreens()

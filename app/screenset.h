@@ -7,6 +7,10 @@
 // Start-up: makes the links between the screens and creates the title; every other screen is created,
 // hidden, the first time it is needed, and starts as it would have had it been created here.
 void StartScreens();
+// After the title's first paint: creates the screens a run meets, one per turn of the event loop,
+// decodes their pictures and paints each once off the screen, so that a change of screen later finds
+// its pictures and glyphs ready.
+void PrepareScreensAhead();
 // Creates all twelve screens now, in their fixed order (tests, tools and benchmarks that want them all).
 void CreateScreens();
 void DestroyScreens();

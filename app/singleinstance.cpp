@@ -5,10 +5,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -89,11 +89,19 @@ QString SingleInstance::Folder(QString *problem)
 QString SingleInstance::DisplayKey(const QString &display)
 {
     QString d = display.trimmed();
-    // [host]:display[.screen]; "unix" as the host is the local display too.
-    static const QRegularExpression x11(QStringLiteral("^(.*):(\\d+)(\\.\\d+)?$"));
-    if (const QRegularExpressionMatch m = x11.match(d); m.hasMatch()) {
-        const QString host = m.captured(1) == QLatin1String("unix") ? QString() : m.captured(1);
-        d = host + QLatin1Char(':') + m.captured(2);
+    // [host]:display[.screen]; "unix" as the host is the local display too. Read by hand: a regular
+    // expression would be compiled at every start-up for this one line.
+    const auto digits = [](QStringView v) {
+        return !v.isEmpty() && std::all_of(v.begin(), v.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (const qsizetype colon = d.lastIndexOf(QLatin1Char(':')); colon >= 0) {
+        const QStringView rest = QStringView(d).mid(colon + 1);
+        const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+        const QStringView number = dot < 0 ? rest : rest.left(dot);
+        if (digits(number) && (dot < 0 || digits(rest.mid(dot + 1)))) {
+            const QString host = d.left(colon) == QLatin1String("unix") ? QString() : d.left(colon);
+            d = host + QLatin1Char(':') + number.toString();
+        }
     }
     if (d.isEmpty())
         d = QStringLiteral("default");

@@ -109,7 +109,10 @@ void ShowTitleScreen()
 {
     // The icon (six sizes, decoded and handed to the window system) does not hold up the first picture:
     // it is set once the title has been painted, on every window, and on those made later.
-    new AfterFirstPaint(Form1, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    new AfterFirstPaint(Form1, [] {
+        QApplication::setWindowIcon(ProgramIcon());
+        PrepareScreensAhead();
+    });
     Form1->ShowScreen();
 }
 

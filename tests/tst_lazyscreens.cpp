@@ -50,13 +50,16 @@ QString Created()
     return names.join(u' ');
 }
 
+enum class Making { Lazy, Eager, Ahead };
+
 // The pupil's walk, saving every screen it reaches as `dir`/NN-name.png and what it read as state.txt.
-int Walk(bool eager, const QString &dir)
+// Ahead: the screens are made, their pictures decoded and texts drawn, after the title has been shown.
+int Walk(Making making, const QString &dir)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     PrepareApplication();
     SetInstantPauses(true);
-    if (eager)
+    if (making == Making::Eager)
         CreateScreens();
     else
         StartScreens();
@@ -71,6 +74,13 @@ int Walk(bool eager, const QString &dir)
     };
     Form1->ShowScreen();
     Control<FormTimer>(Form1, "Timer1")->stop(); // the strip is the title's own affair here
+    if (making == Making::Ahead) {
+        PrepareScreensAhead();
+        state.append(QStringLiteral("as it starts: ") + Created());
+        for (int turn = 0; turn < 100 && !finalForm.created(); ++turn)
+            QCoreApplication::processEvents();
+        state.append(QStringLiteral("made ahead: ") + Created());
+    }
     save(Form1, "title");
     Click(Control<PictureControl>(Form1, "Image1"));
     save(Form2, "goals");
@@ -116,9 +126,10 @@ class TestLazyScreens : public QObject
 private slots:
     void lazyScreensMatchEagerOnes()
     {
-        QTemporaryDir lazyDir, eagerDir;
-        QVERIFY(lazyDir.isValid() && eagerDir.isValid());
-        for (const auto &[mode, dir] : {std::pair{"--walk-lazy", &lazyDir}, std::pair{"--walk-eager", &eagerDir}}) {
+        QTemporaryDir lazyDir, eagerDir, aheadDir;
+        QVERIFY(lazyDir.isValid() && eagerDir.isValid() && aheadDir.isValid());
+        for (const auto &[mode, dir] : {std::pair{"--walk-lazy", &lazyDir}, std::pair{"--walk-eager", &eagerDir},
+                                        std::pair{"--walk-ahead", &aheadDir}}) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
             child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), dir->path()});
@@ -129,7 +140,7 @@ private slots:
             QFile f(d.filePath(QStringLiteral("state.txt")));
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n') : QStringList();
         };
-        const QStringList lazy = read(lazyDir), eager = read(eagerDir);
+        const QStringList lazy = read(lazyDir), eager = read(eagerDir), ahead = read(aheadDir);
         QCOMPARE(lazy.size(), 5);
         // Start-up builds only the title; the walk builds what it reaches.
         QCOMPARE(lazy.at(0), QStringLiteral("at start-up: Form1"));
@@ -137,23 +148,33 @@ private slots:
         QCOMPARE(eager.at(0), QStringLiteral("at start-up: Form1 Form2 Form3 Form4 errForm stolForm calcForm skorForm "
                                              "grafForm voprForm finalForm oforForm"));
         QCOMPARE(lazy.mid(2), eager.mid(2));
+        // Made ahead: nothing before the event loop turns, then every screen a run meets but the message.
+        QCOMPARE(ahead.size(), 7);
+        QCOMPARE(ahead.at(1), QStringLiteral("as it starts: Form1"));
+        QCOMPARE(ahead.at(2), QStringLiteral("made ahead: Form1 Form2 Form3 Form4 stolForm calcForm skorForm grafForm "
+                                             "voprForm finalForm oforForm"));
+        QCOMPARE(ahead.mid(4), eager.mid(2));
         QVERIFY(lazy.at(3).startsWith(QStringLiteral("stages 1, ledger ")));
 
         const QStringList shots = QDir(eagerDir.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
         QCOMPARE(shots.size(), 9);
         for (const QString &name : shots) {
-            const QImage a(lazyDir.filePath(name)), b(eagerDir.filePath(name));
+            const QImage a(lazyDir.filePath(name)), b(eagerDir.filePath(name)), c(aheadDir.filePath(name));
             QVERIFY2(!a.isNull() && a.size() == QSize(800, 600), qPrintable(name));
             QVERIFY2(a == b, qPrintable(name + QStringLiteral(" differs")));
+            QVERIFY2(c == b, qPrintable(name + QStringLiteral(" differs when made ahead")));
         }
     }
 };
 
 int main(int argc, char **argv)
 {
-    if (argc > 2 && (std::strcmp(argv[1], "--walk-lazy") == 0 || std::strcmp(argv[1], "--walk-eager") == 0)) {
+    if (argc > 2 && std::strncmp(argv[1], "--walk-", 7) == 0) {
         QApplication app(argc, argv);
-        return Walk(std::strcmp(argv[1], "--walk-eager") == 0, QString::fromLocal8Bit(argv[2]));
+        const Making making = std::strcmp(argv[1], "--walk-eager") == 0   ? Making::Eager
+                              : std::strcmp(argv[1], "--walk-ahead") == 0 ? Making::Ahead
+                                                                          : Making::Lazy;
+        return Walk(making, QString::fromLocal8Bit(argv[2]));
     }
     QApplication app(argc, argv);
     TestLazyScreens test;

@@ -211,6 +211,8 @@ private slots:
                                              << "a:b:1" << false;
         QTest::newRow("two Wayland displays") << "wayland-0"
                                               << "wayland-1" << false;
+        QTest::newRow("no screen number after the dot") << ":0."
+                                                        << ":0" << false;
     }
     void displayKey()
     {

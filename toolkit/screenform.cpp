@@ -186,6 +186,13 @@ void ScreenForm::showEvent(QShowEvent *event)
 void ScreenForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        // The paint that shows the screen again wipes every transient drawing, so their layer (800x600
+        // pixels) is given back now and made afresh when next drawn into.
+        transient_ = QImage();
+        transientDrawn_ = QRect();
+        transientOwnUpdates_ = QRegion();
+    }
     if (!event->spontaneous() && !covering_) {
         open_ = false;
         // A hidden window's backing store is repainted in full when it is shown again, so its 800x600

@@ -38,6 +38,8 @@ test_packages=(
   debootstrap
   # both CSV files through LibreOffice's own import (tests/test_libreoffice.sh)
   libreoffice-calc-nogui
+  # make bench's instruction counts from the exec to the first paint (callgrind)
+  valgrind
 )
 case "$group" in
   run) packages=("${run_packages[@]}") ;;

@@ -77,6 +77,9 @@ TForm3::TForm3() : ScreenForm(EquipmentOptions())
 
     setAccessibleName(QStringLiteral(u"Оборудование"));
     PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 36), {{100, 100, kHeading}});
+    // The captions come with every showing, as the screen was designed, and already here: a screen made
+    // ahead of its first showing has its texts drawn once before then.
+    TForm3::FormShow();
 }
 
 void TForm3::FormShow()

@@ -85,6 +85,9 @@ TForm4::TForm4() : ScreenForm(PlanOptions())
                           {{kHeadingAt.x(), kHeadingAt.y(), kHeading}});
     PaintedText::AddLines(this, MakeFont(QStringLiteral("Times New Roman"), 20),
                           {{kWarningAt.x(), kWarningAt.y(), kWarning}});
+    // The captions come with every showing, as the screen was designed, and already here: a screen made
+    // ahead of its first showing has its texts drawn once before then.
+    TForm4::FormShow();
 }
 
 void TForm4::FormShow()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "benchmarks/fairreference.h"
-
+// The fair reference for the start-up, a program of its own linking only Qt Widgets: it does what the
+// title screen must do before its first paint and nothing more, one frameless 800x600 window painting
+// the background picture, scaled once, and one line of text in Liberation Serif.
+#include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -30,10 +32,12 @@ private:
 };
 } // namespace
 
-QWidget *MakeFairReferenceWindow()
+int main(int argc, char **argv)
 {
-    auto *w = new FairWindow;
-    w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    w->setFixedSize(800, 600);
-    return w;
+    QApplication app(argc, argv);
+    FairWindow window;
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window.setFixedSize(800, 600);
+    window.show();
+    return app.exec();
 }
