@@ -139,13 +139,13 @@ if "собрать установку" not in links[0].description:
     fail(f"the first stage link is described as '{links[0].description}'")
 press(links[0])
 bench = until("the bench in stage 1", 10, frame("Этап 1: установка лотка"))
-expect(bench, "slider", "лоток с шариком: высота над столом")
+expect(bench, "spin button", "лоток с шариком: высота над столом")
 expect(bench, "text", "время падения шарика, с")
 expect(bench, "push button", "вызов калькулятора", ["Press"])
 # The stage is marked on the work plan, and a screen reader reads the mark.
 until("the first stage link read as 'готово'", 10,
       lambda: any(o.getRoleName() == "push button" and o.name == "готово" for o in walk(plan)))
-slider = named(bench, "slider", "лоток с шариком: высота над столом")
+slider = named(bench, "spin button", "лоток с шариком: высота над столом")
 if slider.queryValue().currentValue != 0:
     fail(f"the chute's height reads {slider.queryValue().currentValue} mm at the table")
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/accessibility.h"
 
+#include "toolkit/accessibletext.h"
+#include "toolkit/lineeditaccessible.h"
 #include "toolkit/paintedtext.h"
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
@@ -8,12 +10,26 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 
+const char *const kAnnouncement = "lab2Announcement";
+const char *const kHiddenFromReaders = "lab2HiddenFromReaders";
+
+std::function<void(QWidget *, const QString &)> &Watcher()
+{
+    static std::function<void(QWidget *, const QString &)> watcher;
+    return watcher;
+}
+
 // A picture control or a text label (a link, or plain text).
-class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public QAccessibleTextInterface
 {
 public:
     explicit ControlAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Graphic) {}
@@ -27,7 +43,8 @@ public:
             return link()->isLink() ? QAccessible::PushButton : QAccessible::StaticText;
         switch (picture()->role()) {
         case PictureControl::Role::Button: return QAccessible::PushButton;
-        case PictureControl::Role::Slider: return QAccessible::Slider;
+        // A spin box, not a slider: screen readers speak its text ("196 мм"), a slider's bare number.
+        case PictureControl::Role::Slider: return QAccessible::SpinBox;
         case PictureControl::Role::Picture: break;
         }
         return QAccessible::Graphic;
@@ -35,6 +52,9 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        if (t == QAccessible::Description)
+            if (const QString said = AnnouncementOn(widget()); !said.isNull())
+                return said;
         if (t == QAccessible::Name && link() && widget()->accessibleName().isEmpty())
             return link()->text();
         if (t == QAccessible::Value && isSlider())
@@ -67,6 +87,8 @@ public:
     {
         if (t == QAccessible::ValueInterface && isSlider())
             return static_cast<QAccessibleValueInterface *>(this);
+        if (t == QAccessible::TextInterface && isSlider())
+            return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(t);
     }
 
@@ -77,9 +99,45 @@ public:
     QVariant minimumValue() const override { return picture()->sliderMinimum(); }
     QVariant minimumStepSize() const override { return 1; }
 
+    // The slider's text, read only, for flat review and where-am-I: the value with its unit.
+    void addSelection(int, int) override {}
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        accessible_text::WholeRun(shown(), offset, start, end);
+        return QString();
+    }
+    int cursorPosition() const override { return 0; }
+    QRect characterRect(int) const override { return QRect(); }
+    int selectionCount() const override { return 0; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    QString text(int start, int end) const override
+    {
+        const QString t = shown();
+        return start < 0 || end > t.size() || start > end ? QString() : t.mid(start, end - start);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int *start, int *end) const override
+    {
+        return accessible_text::Before(shown(), offset, b, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int *start, int *end) const override
+    {
+        return accessible_text::After(shown(), offset, b, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int *start, int *end) const override
+    {
+        return accessible_text::At(shown(), offset, b, start, end);
+    }
+    void removeSelection(int) override {}
+    void setCursorPosition(int) override {}
+    void setSelection(int, int, int) override {}
+    int characterCount() const override { return int(shown().size()); }
+    void scrollToSubstring(int, int) override {}
+
 private:
     bool isSlider() const { return picture() && picture()->role() == PictureControl::Role::Slider; }
     bool isPressable() const { return link() ? link()->isLink() : picture()->role() == PictureControl::Role::Button; }
+    QString shown() const { return isSlider() ? picture()->sliderText() : QString(); }
 };
 
 class PaintedTextAccessible : public QAccessibleWidget
@@ -94,11 +152,111 @@ public:
     }
 };
 
+// A screen: its children less those hidden from readers; described by the texts it shows, so that a
+// screen reader reads them when the screen comes up.
 class ScreenAccessible : public QAccessibleWidget
 {
 public:
     explicit ScreenAccessible(ScreenForm *w) : QAccessibleWidget(w, QAccessible::Window) {}
     QAccessible::Role role() const override { return static_cast<ScreenForm *>(widget())->accessibleRole(); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description)
+            return QAccessibleWidget::text(t);
+        if (const QString said = AnnouncementOn(widget()); !said.isNull())
+            return said;
+        if (!widget()->accessibleDescription().isEmpty())
+            return widget()->accessibleDescription();
+        QStringList texts;
+        for (QWidget *w : shownChildren()) {
+            QAccessibleInterface *c = QAccessible::queryAccessibleInterface(w);
+            if (c && (c->role() == QAccessible::StaticText || c->role() == QAccessible::Graphic)) {
+                const QString name = c->text(QAccessible::Name).simplified();
+                if (!name.isEmpty())
+                    texts << name;
+            }
+        }
+        return texts.join(QLatin1Char(' '));
+    }
+
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> list = shownChildren();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        QObject *o = child ? child->object() : nullptr;
+        return o && o->isWidgetType() ? int(shownChildren().indexOf(static_cast<QWidget *>(o))) : -1;
+    }
+
+private:
+    QList<QWidget *> shownChildren() const
+    {
+        QList<QWidget *> list;
+        for (QObject *o : widget()->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && !w->isWindow() && !w->property(kHiddenFromReaders).toBool())
+                list << w;
+        }
+        return list;
+    }
+};
+
+// A push button ("ПУСК", the message boxes' buttons) that can say announcements.
+class PushButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit PushButtonAccessible(QPushButton *b) : QAccessibleWidget(b, QAccessible::PushButton)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+    QPushButton *button() const { return static_cast<QPushButton *>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            if (const QString said = AnnouncementOn(widget()); !said.isNull())
+                return said;
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QString(button()->text()).remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        s.defaultButton = button()->isDefault();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction()) {
+            QMetaObject::invokeMethod(button(), &QPushButton::click, Qt::QueuedConnection);
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+};
+
+// Tells screen readers of an entry box's focus before the box's own selection and caret events, which
+// Qt sends first; told later, a screen reader takes the box for focused already and never names it.
+class FocusFirst : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive() && qobject_cast<QLineEdit *>(watched)) {
+            QAccessibleEvent focus(watched, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 QAccessibleInterface *Factory(const QString &className, QObject *object)
@@ -112,6 +270,11 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
         return new PaintedTextAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("ScreenForm"))
         return new ScreenAccessible(static_cast<ScreenForm *>(object));
+    // In place of Qt's own, whose text interface never returns for some offsets at the end of the text.
+    if (className == QLatin1String("QLineEdit"))
+        return new LineEditAccessible(static_cast<QLineEdit *>(object));
+    if (className == QLatin1String("QPushButton"))
+        return new PushButtonAccessible(static_cast<QPushButton *>(object));
     return nullptr;
 }
 
@@ -124,4 +287,39 @@ void InstallAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(Factory);
+    if (qApp)
+        qApp->installEventFilter(new FocusFirst(qApp));
+}
+
+void HideFromReaders(QWidget *control)
+{
+    control->setProperty(kHiddenFromReaders, true);
+}
+
+void Announce(const QString &text)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target || text.isEmpty())
+        return;
+    if (Watcher())
+        Watcher()(target, text);
+    if (!QAccessible::isActive())
+        return;
+    target->setProperty(kAnnouncement, text);
+    QAccessibleEvent event(target, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+    target->setProperty(kAnnouncement, QVariant());
+}
+
+QString AnnouncementOn(const QWidget *control)
+{
+    const QVariant said = control ? control->property(kAnnouncement) : QVariant();
+    return said.isValid() ? said.toString() : QString();
+}
+
+void SetAnnouncementWatcher(std::function<void(QWidget *, const QString &)> watcher)
+{
+    Watcher() = std::move(watcher);
 }

@@ -1,7 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers are told about the toolkit's controls: picture buttons, links and the chute as
-// push buttons and a slider with their actions, painted texts as static text, screens as windows.
+// push buttons and a spin box with their actions, painted texts as static text, screens as windows
+// described by their texts, entry boxes with a text interface that answers every offset.
 #pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
 
 // Installs the toolkit's accessibility factory, once; every screen's constructor calls it.
 void InstallAccessibility();
+
+// Says a short text to the pupil through the control that has the keyboard focus: its description is
+// the text for the moment of one change event, which a screen reader speaks at once; afterwards the
+// control reads as before. Without a focused control the active window says it.
+void Announce(const QString &text);
+// The announcement a control is saying right now, or a null string; the accessible interfaces ask.
+QString AnnouncementOn(const QWidget *control);
+// Every announcement is also handed to this watcher (tests listen here; nothing is installed otherwise).
+void SetAnnouncementWatcher(std::function<void(QWidget *control, const QString &text)> watcher);
+
+// Keeps a control out of what screen readers meet (the calculator's embossed maker's mark).
+void HideFromReaders(QWidget *control);
