@@ -2,6 +2,7 @@
 #include "toolkit/accessibility.h"
 
 #include "toolkit/accessibletext.h"
+#include "toolkit/announcer.h"
 #include "toolkit/lineeditaccessible.h"
 #include "toolkit/paintedtext.h"
 #include "toolkit/picturecontrol.h"
@@ -15,11 +16,10 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
-#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
-const char *const kAnnouncement = "lab2Announcement";
 const char *const kHiddenFromReaders = "lab2HiddenFromReaders";
 
 std::function<void(QWidget *, const QString &)> &Watcher()
@@ -52,9 +52,6 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Description)
-            if (const QString said = AnnouncementOn(widget()); !said.isNull())
-                return said;
         if (t == QAccessible::Name && link() && widget()->accessibleName().isEmpty())
             return link()->text();
         if (t == QAccessible::Value && isSlider())
@@ -164,8 +161,6 @@ public:
     {
         if (t != QAccessible::Description)
             return QAccessibleWidget::text(t);
-        if (const QString said = AnnouncementOn(widget()); !said.isNull())
-            return said;
         if (!widget()->accessibleDescription().isEmpty())
             return widget()->accessibleDescription();
         QStringList texts;
@@ -205,44 +200,23 @@ private:
     }
 };
 
-// A push button ("ПУСК", the message boxes' buttons) that can say announcements.
-class PushButtonAccessible : public QAccessibleWidget
+// A window's announcer: a notification named by the text it says.
+class AnnouncerAccessible : public QAccessibleWidget
 {
 public:
-    explicit PushButtonAccessible(QPushButton *b) : QAccessibleWidget(b, QAccessible::PushButton)
-    {
-        addControllingSignal(QStringLiteral("clicked(bool)"));
-    }
-    QPushButton *button() const { return static_cast<QPushButton *>(widget()); }
+    explicit AnnouncerAccessible(Announcer *a) : QAccessibleWidget(a, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Description)
-            if (const QString said = AnnouncementOn(widget()); !said.isNull())
-                return said;
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return QString(button()->text()).remove(QLatin1Char('&'));
+        if (t == QAccessible::Name)
+            return static_cast<Announcer *>(widget())->text();
         return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = button()->isDown();
-        s.defaultButton = button()->isDefault();
-        return s;
-    }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction()) {
-            QMetaObject::invokeMethod(button(), &QPushButton::click, Qt::QueuedConnection);
-            return;
-        }
-        QAccessibleWidget::doAction(name);
     }
 };
 
-// Tells screen readers of an entry box's focus before the box's own selection and caret events, which
-// Qt sends first; told later, a screen reader takes the box for focused already and never names it.
+// Lets screen readers hear an entry box's focus before its selection and caret: given the focus by Tab,
+// a box selects its text first, and those events reach the reader before the focus event, which it then
+// takes for a box focused already and never names. So the box first takes the focus as from no key,
+// which moves nothing, and the Tab's own selection follows once the focus has been told.
 class FocusFirst : public QObject
 {
 public:
@@ -251,12 +225,31 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn && QAccessible::isActive() && qobject_cast<QLineEdit *>(watched)) {
-            QAccessibleEvent focus(watched, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::FocusIn || passing_ || !QAccessible::isActive())
+            return QObject::eventFilter(watched, event);
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (!box ||
+            (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason))
+            return QObject::eventFilter(watched, event);
+        pass(box, Qt::OtherFocusReason);
+        QPointer<QLineEdit> later(box);
+        QTimer::singleShot(0, box, [this, later, reason] {
+            if (later && later->hasFocus())
+                pass(later, reason);
+        });
+        return true;
     }
+
+private:
+    void pass(QLineEdit *box, Qt::FocusReason reason)
+    {
+        passing_ = true;
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(box, &in);
+        passing_ = false;
+    }
+    bool passing_ = false;
 };
 
 QAccessibleInterface *Factory(const QString &className, QObject *object)
@@ -273,8 +266,8 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
     // In place of Qt's own, whose text interface never returns for some offsets at the end of the text.
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit *>(object));
-    if (className == QLatin1String("QPushButton"))
-        return new PushButtonAccessible(static_cast<QPushButton *>(object));
+    if (className == QLatin1String("Announcer"))
+        return new AnnouncerAccessible(static_cast<Announcer *>(object));
     return nullptr;
 }
 
@@ -298,25 +291,15 @@ void HideFromReaders(QWidget *control)
 
 void Announce(const QString &text)
 {
-    QWidget *target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    if (!target || text.isEmpty())
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *window = QApplication::activeWindow();
+    if (!window && focus)
+        window = focus->window();
+    if (!window || text.isEmpty())
         return;
     if (Watcher())
-        Watcher()(target, text);
-    if (!QAccessible::isActive())
-        return;
-    target->setProperty(kAnnouncement, text);
-    QAccessibleEvent event(target, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-    target->setProperty(kAnnouncement, QVariant());
-}
-
-QString AnnouncementOn(const QWidget *control)
-{
-    const QVariant said = control ? control->property(kAnnouncement) : QVariant();
-    return said.isValid() ? said.toString() : QString();
+        Watcher()(focus ? focus : window, text);
+    Announcer::Of(window)->say(text);
 }
 
 void SetAnnouncementWatcher(std::function<void(QWidget *, const QString &)> watcher)

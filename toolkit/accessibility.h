@@ -12,13 +12,11 @@ class QWidget;
 // Installs the toolkit's accessibility factory, once; every screen's constructor calls it.
 void InstallAccessibility();
 
-// Says a short text to the pupil through the control that has the keyboard focus: its description is
-// the text for the moment of one change event, which a screen reader speaks at once; afterwards the
-// control reads as before. Without a focused control the active window says it.
+// Says a short text to the pupil: the active window's announcer, a notification, comes up with it, and
+// screen readers speak a notification at once, wherever the focus is.
 void Announce(const QString &text);
-// The announcement a control is saying right now, or a null string; the accessible interfaces ask.
-QString AnnouncementOn(const QWidget *control);
-// Every announcement is also handed to this watcher (tests listen here; nothing is installed otherwise).
+// Every announcement is also handed to this watcher, with the control that has the focus (tests listen
+// here; nothing is installed otherwise).
 void SetAnnouncementWatcher(std::function<void(QWidget *control, const QString &text)> watcher);
 
 // Keeps a control out of what screen readers meet (the calculator's embossed maker's mark).

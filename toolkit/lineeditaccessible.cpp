@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/lineeditaccessible.h"
 
-#include "toolkit/accessibility.h"
 #include "toolkit/accessibletext.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <algorithm>
 
-LineEditAccessible::LineEditAccessible(QLineEdit *box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+LineEditAccessible::LineEditAccessible(QLineEdit *box) : QAccessibleWidget(box, QAccessible::EditableText)
+{
+}
 
 QLineEdit *LineEditAccessible::box() const
 {
@@ -17,9 +18,6 @@ QLineEdit *LineEditAccessible::box() const
 
 QString LineEditAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Description)
-        if (const QString said = AnnouncementOn(widget()); !said.isNull())
-            return said;
     if (t == QAccessible::Value)
         return box()->text();
     return QAccessibleWidget::text(t);
