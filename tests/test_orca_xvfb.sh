@@ -47,7 +47,7 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
     for k in $keys; do
       case $k in
         -) ;;
-        type:*) xdotool type --delay 80 "${k#type:}" ;;
+        type:*) xdotool type --delay 150 "${k#type:}" ;;
         *) xdotool key --delay 150 "$k" ;;
       esac
     done
@@ -58,10 +58,12 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
  Tab Tab space              | Оборудование:                             | the equipment's text on arrival
  Tab Tab Return             | Оформление работы :                       | the report layout's text on arrival
  Tab Tab Return             | План работы:                              | the work plan's text on arrival
- Tab Tab Return             | 196 мм над столом.                        | the bench's text on arrival
+ Tab Tab Tab Return         | Не выполнен предыдущий этап !             | a message read as it comes up
+ Escape shift+Tab Return    | 196 мм над столом.                        | the bench's text on arrival
  -                          | время падения шарика, с                   | the entry field by its name
  Tab Tab                    | лоток с шариком: высота над столом        | the chute by its name
  Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Up Up Up Up Up Up | '196 мм' | the chute's height in millimetres
+ KP_Enter                   | 196 мм                                    | where-am-I: the height with its unit
  Tab Tab type:0.2 Home      | время падения шарика, с                   | back in the entry field
  ctrl+Right ctrl+Right ctrl+Right ctrl+Left End | пустое | Ctrl+arrows to the end of the text and back, no freeze
  Tab Return                 | План работы:                              | the plan after stage 1
@@ -95,6 +97,7 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
  type:0.049 Tab             | Y при t = 0,15 с                          | field 9
  type:0.11 Tab              | Y при t = 0,2 с                           | field 10
  type:0.196 Tab shift+Tab   | 0,196                                     | a filled field read whole
+ KP_Enter                   | 0,196                                     | where-am-I: the field read whole
  Tab Tab Return             | План работы:                              | the plan after stage 4
  Tab Tab Tab Tab Tab Tab Return | Контрольные вопросы                   | the questions' text on arrival
  Tab Return                 | Лабораторная работа завершена.            | the results' text on arrival

@@ -820,6 +820,10 @@ private slots:
         QCOMPARE(spoken.said.size(), LabState::kLaunches);
         QVERIFY(spoken.said.last().endsWith(QStringLiteral(u"Сделано 10 пусков, больше «ПУСК» ничего не делает")));
         QVERIFY(!spoken.said.first().contains(QStringLiteral(u"Сделано")));
+        // The screen is described by what it shows now: no stage 1 formula, the launch counter named.
+        const QString screenText = Acc(stolForm)->text(QAccessible::Description);
+        QVERIFY(!screenText.contains(QStringLiteral(u"формула 1")));
+        QVERIFY(screenText.contains(QStringLiteral(u"число пусков: 10")));
         QVERIFY(PaintedTexts(stolForm).last().endsWith(QStringLiteral(u"Отметки на линейке: ") +
                                                        readings.join(QStringLiteral("; "))));
         // Reading order from the entry field: "далее", then round to "ПУСК".

@@ -166,11 +166,13 @@ public:
         QStringList texts;
         for (QWidget *w : shownChildren()) {
             QAccessibleInterface *c = QAccessible::queryAccessibleInterface(w);
-            if (c && (c->role() == QAccessible::StaticText || c->role() == QAccessible::Graphic)) {
-                const QString name = c->text(QAccessible::Name).simplified();
-                if (!name.isEmpty())
-                    texts << name;
-            }
+            if (!c || !w->isVisibleTo(widget()) ||
+                (c->role() != QAccessible::StaticText && c->role() != QAccessible::Graphic))
+                continue;
+            const QString name = c->text(QAccessible::Name).simplified();
+            const QString what = c->text(QAccessible::Description).simplified();
+            if (!name.isEmpty())
+                texts << (what.isEmpty() ? name : what + QStringLiteral(": ") + name); // "число пусков: 0"
         }
         return texts.join(QLatin1Char(' '));
     }
