@@ -15,6 +15,7 @@
 #include "screens/shell/programtitle.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
+#include "toolkit/labwindow.h"
 
 #include <type_traits>
 #include <vector>
@@ -107,7 +108,6 @@ void CreateScreens()
 
 void DestroyScreens()
 {
-    // Modal windows may have been parented to a screen; destroy them first.
     errForm.destroy();
     calcForm.destroy();
     oforForm.destroy();
@@ -120,4 +120,5 @@ void DestroyScreens()
     Form3.destroy();
     Form2.destroy();
     Form1.destroy();
+    LabWindow::Release();
 }

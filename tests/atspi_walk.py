@@ -108,9 +108,20 @@ def expect(root, role, name, acts=()):
     return o
 
 
-title = until("the title window 'Лабораторная работа №2'", 10, frame("Лабораторная работа №2"))
-if title.getRoleName() != "frame":
-    fail(f"the title is a {title.getRoleName()}, not a frame")
+lab = until("the lab window 'Лабораторная работа №2'", 10, frame("Лабораторная работа №2"))
+if lab.getRoleName() != "frame":
+    fail(f"the lab window is a {lab.getRoleName()}, not a frame")
+
+
+# Every full screen is a page of the lab window; only the one on top shows, the covered ones are not read.
+def screen(name):
+    def look():
+        shown = [c for c in children(lab) if c is not None and c.getState().contains(pyatspi.STATE_SHOWING)]
+        return shown[0] if len(shown) == 1 and shown[0].name == name else None
+    return look
+
+
+title = until("the title as the one page showing", 10, screen("Лабораторная работа №2"))
 expect(title, "label", "Лабораторная работа №2")
 expect(title, "label", "учитель Ундрин Е.П.")
 expect(title, "push button", "выход", ["Press"])
@@ -121,15 +132,15 @@ for o in walk(title):
 
 # "далее" pressed through AT-SPI opens the goals, as a click does.
 press(dalee)
-goals = until("the goals window after pressing 'далее' through AT-SPI", 10, frame("Цели работы"))
+goals = until("the goals window after pressing 'далее' through AT-SPI", 10, screen("Цели работы"))
 expect(goals, "label", "Цель работы:")
 expect(goals, "push button", "назад", ["Press"])
 press(expect(goals, "push button", "далее", ["Press"]))
-equipment = until("the equipment window", 10, frame("Оборудование"))
+equipment = until("the equipment window", 10, screen("Оборудование"))
 press(expect(equipment, "push button", "далее", ["Press"]))
-report = until("the report-layout window", 10, frame("Оформление работы"))
+report = until("the report-layout window", 10, screen("Оформление работы"))
 press(expect(report, "push button", "далее", ["Press"]))
-plan = until("the work plan window", 10, frame("План работы"))
+plan = until("the work plan window", 10, screen("План работы"))
 expect(plan, "label", "План работы:")
 expect(plan, "push button", "начать сначала", ["Press"])
 links = [o for o in walk(plan) if o.getRoleName() == "push button" and o.name == "выполнить"]
@@ -138,7 +149,7 @@ if len(links) != 5:
 if "собрать установку" not in links[0].description:
     fail(f"the first stage link is described as '{links[0].description}'")
 press(links[0])
-bench = until("the bench in stage 1", 10, frame("Этап 1: установка лотка"))
+bench = until("the bench in stage 1", 10, screen("Этап 1: установка лотка"))
 expect(bench, "spin button", "лоток с шариком: высота над столом")
 expect(bench, "text", "время падения шарика, с")
 expect(bench, "push button", "вызов калькулятора", ["Press"])

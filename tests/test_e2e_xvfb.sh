@@ -614,8 +614,8 @@ run_stages quick
 begin 'the second run report'
 until_true "a second pair of files for the second run" 20 report_pairs 2
 
-# No internal name reaches the window manager: every window of the program is named as the program,
-# but the calculator, whose caption is empty.
+# No internal name reaches the window manager: the lab window and the message window are named as the
+# program, the calculator's caption is empty, and there is no other window.
 begin 'window names'
 named=0
 for win in $(xdotool search --pid "$app_pid" 2>/dev/null); do
@@ -626,7 +626,7 @@ for win in $(xdotool search --pid "$app_pid" 2>/dev/null); do
     *) fail "window $win is named: $net" ;;
   esac
 done
-((named >= 11)) || fail "only $named windows are named \"$TITLE\""
+((named == 2)) || fail "$named windows are named \"$TITLE\", not the lab window and the message"
 
 begin 'the corner square'
 click 24 24

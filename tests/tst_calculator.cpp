@@ -107,9 +107,9 @@ private slots:
     {
         OpenCalculator();
         QCOMPARE(calcForm->size(), calc_layout::kClient);
-        // At 232, 116 of the full screen that opens it (the title here), which is where the display puts
-        // it on an 800x600 desktop.
-        QCOMPARE(calcForm->pos(), Form1->pos() + calc_layout::kPosition);
+        // At 232, 116 of the lab window that opens it, which is where the display puts it on an 800x600
+        // desktop.
+        QCOMPARE(calcForm->pos(), Form1->window()->pos() + calc_layout::kPosition);
         QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->geometry(), calc_layout::kDisplay);
         QCOMPARE(Control<TextLabel>(calcForm, "Label1")->text(), QStringLiteral("2005,Rulta"));
         QVERIFY(!Control<TextLabel>(calcForm, "Label1")->isEnabled());
@@ -122,7 +122,7 @@ private slots:
     }
 
     // Every key shows its normal face at its place; pressing shows the pressed face until release.
-    // Wherever the opening screen stands, the calculator stays wholly on the desktop.
+    // Wherever the lab window stands, the calculator stays wholly on the desktop.
     void windowKeptOnTheDesktop_data()
     {
         QTest::addColumn<QPoint>("opener");
@@ -132,11 +132,12 @@ private slots:
     void windowKeptOnTheDesktop()
     {
         QFETCH(QPoint, opener);
-        const QPoint home = Form1->pos();
-        Form1->move(opener);
+        QWidget *lab = Form1->window();
+        const QPoint home = lab->pos();
+        lab->move(opener);
         OpenCalculator();
         const QRect desk = calcForm->screen()->availableGeometry();
-        Form1->move(home);
+        lab->move(home);
         QVERIFY2(desk.contains(calcForm->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2").arg(calcForm->x()).arg(calcForm->y())));
     }

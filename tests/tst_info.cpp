@@ -285,7 +285,6 @@ private slots:
         QVERIFY(LeftmostOf(shot, QRect(100, 280, 100, 32), a) > LeftmostOf(shot, QRect(100, 240, 100, 32), a) + 5);
         QCOMPARE(Control<PictureControl>(Form2, "Image1")->geometry(), QRect(688, 24, 99, 22));
         QCOMPARE(Control<PictureControl>(Form2, "Image2")->geometry(), QRect(688, 536, 99, 22));
-        QVERIFY(!(Form2->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
     void equipmentScreen()
@@ -387,7 +386,6 @@ private slots:
         QVERIFY(boxOverCalc > 100);
         QVERIFY(chuteOverBall + ballShows > 500); // the ball rests on the free end of the shelf
         QVERIFY(ballShows > 500);
-        QVERIFY(Form3->windowFlags() & Qt::WindowStaysOnTopHint);
     }
 
     void theBallIsTheTitleBallWithoutItsMargin()

@@ -84,11 +84,8 @@ QWidget *TopWindow()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    QWidget *best = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<ScreenForm *>(w) && (!best || w == QApplication::activeWindow()))
-            best = w;
-    return best;
+    ScreenForm *top = ScreenForm::TopScreen();
+    return top && top->isVisible() ? top : nullptr;
 }
 
 // Sends a mouse event to the control under `pos` (window coordinates), or to `grabber` when given: a
@@ -209,7 +206,7 @@ private slots:
                 static const char keys[] = "0123456789.,.,aZ -+\b\t\r";
                 const char c = keys[rng.bounded(quint32(sizeof keys - 1))];
                 QWidget *target = QApplication::focusWidget();
-                if (!target || target->window() != window)
+                if (!target || !(target == window || window->isAncestorOf(target)))
                     target = window;
                 const bool escape = rng.bounded(40) == 0;
                 const Qt::Key key = escape      ? Qt::Key_Escape

@@ -63,8 +63,14 @@ private slots:
         QCOMPARE(VisibleScreens(), QStringList{QStringLiteral("Form1")});
         QCOMPARE(Form1->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
         QCOMPARE(Form1->size(), QSize(screenWidth, screenHeight));
+        // The title is a page of the lab window, which is what the window system sees.
+        QWidget *lab = Form1->window();
+        QVERIFY(lab != Form1 && lab->isVisible());
+        QCOMPARE(lab->windowTitle(), QStringLiteral(u"Лабораторная работа №2"));
+        QCOMPARE(lab->size(), QSize(screenWidth, screenHeight));
+        QCOMPARE(Form1->geometry(), QRect(0, 0, screenWidth, screenHeight));
         const QRect display = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(Form1->geometry().center(), display.center());
+        QCOMPARE(lab->geometry().center(), display.center());
     }
 
     void everyFullScreenIs800x600WhenShown()
@@ -74,22 +80,31 @@ private slots:
             QVERIFY(s->size() != QSize(screenWidth, screenHeight) || s->isVisible() == false);
             s->ShowScreen();
             QCOMPARE(s->size(), QSize(screenWidth, screenHeight));
-            QCOMPARE(s->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+            // Every full screen is a page of the one frameless lab window, and only the one on top shows.
+            QVERIFY(!s->isWindow());
+            QCOMPARE(s->window(), Form1->window());
+            QCOMPARE(s->window()->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+            QVERIFY(s->isVisible());
+            QVERIFY(Form1->isOpen() && !Form1->isVisible());
             s->CloseScreen();
+            QVERIFY(!s->isVisible() && !s->isOpen());
+            QVERIFY(Form1->isVisible());
         }
     }
 
-    void alwaysOnTopWhereTheScreenTableSaysSo()
+    // Nothing is kept above other programs; the message window and the calculator are windows of their
+    // own, dialogs of the lab window, which keeps them above it.
+    void noWindowStaysOnTopAndTheModalOnesAreDialogsOfTheLabWindow()
     {
-        auto onTop = [](QWidget *w) { return bool(w->windowFlags() & Qt::WindowStaysOnTopHint); };
-        QVERIFY(!onTop(Form1));
-        QVERIFY(!onTop(Form2));
-        QVERIFY(onTop(Form3));
-        QVERIFY(onTop(Form4));
-        QVERIFY(!onTop(stolForm));
-        QVERIFY(onTop(voprForm));
-        QVERIFY(onTop(finalForm));
-        QVERIFY(onTop(oforForm));
+        QWidget *lab = Form1->window();
+        QVERIFY(!(lab->windowFlags() & Qt::WindowStaysOnTopHint));
+        for (QWidget *w : {static_cast<QWidget *>(errForm), static_cast<QWidget *>(calcForm)}) {
+            QVERIFY(w->isWindow());
+            QCOMPARE(w->parentWidget(), lab);
+            QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
+        }
+        QCOMPARE(errForm->windowType(), Qt::Dialog);
+        QCOMPARE(calcForm->windowType(), Qt::Tool);
     }
 
     void walkForwardAndBack()
@@ -156,20 +171,25 @@ private slots:
     }
 
     // What the window system is given to show, each time a screen is shown: a screen painted over its
-    // whole area by its picture and one filled with its form colour. A hidden screen keeps no pixels.
-    void aScreenShownAgainIsPaintedInFullAndKeepsNoPixelsWhileHidden()
+    // whole area by its picture and one filled with its form colour, in the one window's one buffer.
+    void aScreenShownAgainIsPaintedInFullInTheOneWindow()
     {
+        QWidget *lab = Form1->window();
         for (ScreenForm *s : {static_cast<ScreenForm *>(Form2), static_cast<ScreenForm *>(voprForm)}) {
             for (int round = 0; round < 2; ++round) {
                 s->ShowScreen();
-                QVERIFY(QTest::qWaitForWindowExposed(s));
+                QVERIFY(QTest::qWaitForWindowExposed(lab));
                 QCoreApplication::processEvents();
                 const QImage shown =
-                    s->screen()->grabWindow(s->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                    lab->screen()->grabWindow(lab->winId()).toImage().convertToFormat(QImage::Format_RGB32);
                 QCOMPARE(shown.size(), QSize(screenWidth, screenHeight));
                 QVERIFY(shown == s->grab().toImage().convertToFormat(QImage::Format_RGB32));
                 s->CloseScreen();
-                QVERIFY(s->backingStore()->size().width() * s->backingStore()->size().height() <= 1);
+                QCoreApplication::processEvents();
+                const QImage back =
+                    lab->screen()->grabWindow(lab->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                QVERIFY(back == Form1->grab().toImage().convertToFormat(QImage::Format_RGB32));
+                QCOMPARE(lab->backingStore()->size(), QSize(screenWidth, screenHeight));
             }
         }
     }

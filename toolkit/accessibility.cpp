@@ -270,6 +270,9 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
         return new LineEditAccessible(static_cast<QLineEdit *>(object));
     if (className == QLatin1String("Announcer"))
         return new AnnouncerAccessible(static_cast<Announcer *>(object));
+    // The one top-level window of the screens, named by its caption.
+    if (className == QLatin1String("LabWindow"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 

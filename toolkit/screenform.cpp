@@ -6,10 +6,12 @@
 #include "toolkit/caretrest.h"
 #include "toolkit/focusframe.h"
 #include "toolkit/fonts.h"
+#include "toolkit/labwindow.h"
 #include "toolkit/nativewindow.h"
 #include "toolkit/pauses.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -49,12 +51,22 @@ void Drop(ScreenForm *s)
                    g_zorder.end());
 }
 
-ScreenForm *TopScreen()
+// The open page on top, other than `except`.
+ScreenForm *TopPage(const ScreenForm *except = nullptr)
 {
     for (auto it = g_zorder.rbegin(); it != g_zorder.rend(); ++it)
-        if (!it->isNull() && (*it)->isVisible())
+        if (!it->isNull() && *it != except && (*it)->isPage() && (*it)->isOpen())
             return *it;
     return nullptr;
+}
+
+// Brings a screen's window to the front and makes it the active one.
+void Front(ScreenForm *s)
+{
+    if (s->isPage())
+        s->raise();
+    s->window()->raise();
+    s->activateWindow();
 }
 
 class OverlayLayer : public QWidget
@@ -116,17 +128,22 @@ public:
     }
 };
 
-ScreenForm::ScreenForm(const Options &options, QWidget *parent) : QWidget(parent, Qt::Window), options_(options)
+ScreenForm::ScreenForm(const Options &options, QWidget *parent)
+    : QWidget(parent ? parent : LabWindow::Instance(), options.dialog ? Qt::Dialog : Qt::Widget), options_(options)
 {
-    Qt::WindowFlags flags = Qt::Window;
-    if (options_.toolWindow)
-        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    else if (options_.borderless)
-        flags |= Qt::FramelessWindowHint;
-    if (options_.alwaysOnTop)
-        flags |= Qt::WindowStaysOnTopHint;
-    setWindowFlags(flags);
-    setAttribute(Qt::WA_QuitOnClose, false);
+    if (options_.dialog) {
+        // A window of its own, transient for the lab window (its parent): window managers keep it
+        // above the lab window and place it by it.
+        Qt::WindowFlags flags = Qt::Dialog;
+        if (options_.toolWindow)
+            flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        else if (options_.borderless)
+            flags |= Qt::FramelessWindowHint;
+        setWindowFlags(flags);
+        setAttribute(Qt::WA_QuitOnClose, false);
+    } else {
+        hide(); // a page shows only when it is shown as a screen, not with the lab window
+    }
     setWindowTitle(options_.caption);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, options_.formColor);
@@ -143,14 +160,17 @@ ScreenForm::ScreenForm(const Options &options, QWidget *parent) : QWidget(parent
 
 void ScreenForm::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !uncovering_) {
+        open_ = true;
         FormShow();
         // Every showing starts afresh, unless the show handler has placed the focus on the screen.
         if (focusWidget() != this)
             giveFirstFocus(true);
+        else if (isPage())
+            setFocus(Qt::OtherFocusReason); // from the page it covers: its window is not a new one
         setFixedSize(options_.clientSize);
         centreOnDisplay();
-        if (windowTitle().isEmpty())
+        if (windowTitle().isEmpty() && isWindow())
             ClearNativeWindowName(this); // the calculator: no caption at all, not the program's name
         if (options_.keyPreview) {
             for (QWidget *w : findChildren<QWidget *>()) {
@@ -165,7 +185,8 @@ void ScreenForm::showEvent(QShowEvent *event)
 void ScreenForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !covering_) {
+        open_ = false;
         // A hidden window's backing store is repainted in full when it is shown again, so its 800x600
         // pixels are not needed meanwhile; the backing store grows back to the window's size then.
         if (QBackingStore *store = backingStore(); store && isWindow())
@@ -196,7 +217,7 @@ void ScreenForm::giveFirstFocus(bool afresh)
     // The first entry field takes the focus, as the screens were designed; a screen without one keeps
     // it itself, so no button is pressed by an Enter before Tab has chosen it.
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (qobject_cast<QLineEdit *>(w) && w->window() == this && !w->isHidden() && w->isEnabled() &&
+        if (qobject_cast<QLineEdit *>(w) && isAncestorOf(w) && !w->isHidden() && w->isEnabled() &&
             (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
@@ -207,9 +228,15 @@ void ScreenForm::giveFirstFocus(bool afresh)
 
 void ScreenForm::centreOnDisplay()
 {
-    // The full screen that opens this window: the one on top until this one is raised.
-    ScreenForm *opener = TopScreen();
-    if (opener == this)
+    if (isPage()) {
+        move(0, 0);
+        if (QWidget *lab = window(); lab->isVisible())
+            static_cast<LabWindow *>(lab)->centreOnDisplay();
+        return;
+    }
+    // The lab window opens this one, where it shows.
+    LabWindow *opener = LabWindow::IfExists();
+    if (opener && !opener->isVisible())
         opener = nullptr;
     const QScreen *scr = opener && opener->screen() ? opener->screen() : screen();
     if (!scr)
@@ -240,12 +267,71 @@ void ScreenForm::centreOnDisplay()
     move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
 }
 
+bool ScreenForm::isOpen() const
+{
+    return isPage() ? open_ : isVisible();
+}
+
+ScreenForm *ScreenForm::TopScreen()
+{
+    for (auto it = g_zorder.rbegin(); it != g_zorder.rend(); ++it)
+        if (!it->isNull() && (*it)->isOpen())
+            return *it;
+    return nullptr;
+}
+
+void ScreenForm::cover()
+{
+    coveredFocus_ = focusWidget();
+    covering_ = true;
+    hide();
+    covering_ = false;
+}
+
+void ScreenForm::uncover()
+{
+    uncovering_ = true;
+    show();
+    uncovering_ = false;
+    // The control that had the focus when the page was covered takes it again, as a window's focus
+    // comes back when the window is activated again.
+    QWidget *f = coveredFocus_;
+    coveredFocus_ = nullptr;
+    if (f && (f == this || (isAncestorOf(f) && f->isVisibleTo(this) && f->isEnabled())))
+        f->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        giveFirstFocus(true);
+}
+
 void ScreenForm::ShowScreen()
 {
-    if (!isVisible())
-        show();
+    if (!isPage()) {
+        if (!isVisible())
+            show();
+        Front(this);
+        Raise(this);
+        ScreenActivation::Activated(this);
+        return;
+    }
+    auto *lab = static_cast<LabWindow *>(window());
+    ScreenForm *beneath = TopPage(this);
+    if (!open_) {
+        open_ = true;
+        show(); // the show handler runs now, or as the lab window shows below
+    } else if (isHidden()) {
+        uncover();
+    }
     raise();
-    activateWindow();
+    // The page shown first, the one it covers hidden after: the window is painted once, with the new page.
+    if (beneath && !beneath->isHidden())
+        beneath->cover();
+    if (!windowTitle().isEmpty())
+        lab->setWindowTitle(windowTitle());
+    if (!lab->isVisible()) {
+        lab->centreOnDisplay();
+        lab->show();
+    }
+    Front(this);
     Raise(this);
     ScreenActivation::Activated(this);
 }
@@ -256,16 +342,27 @@ void ScreenForm::CloseScreen()
         TerminateApplication();
         return;
     }
-    const bool wasVisible = isVisible();
-    hide();
+    const bool wasOnTop = isVisible();
+    if (isPage() && open_ && isHidden()) {
+        // Closed while covered: nothing shows or hides, but its hide handler runs as for any close.
+        open_ = false;
+        coveredFocus_ = nullptr;
+        FormHide();
+        emit hidden();
+    } else {
+        hide();
+    }
     Drop(this);
-    if (wasVisible) {
+    if (wasOnTop) {
         if (ScreenForm *top = TopScreen()) {
-            top->raise();
-            top->activateWindow();
+            if (top->isPage() && top->isHidden())
+                top->uncover();
+            Front(top);
             ScreenActivation::Activated(top);
         }
     }
+    if (isPage() && !TopPage())
+        window()->hide(); // no page left to show
 }
 
 void ScreenForm::ShowModal()
@@ -274,15 +371,9 @@ void ScreenForm::ShowModal()
         return;
     if (!isVisible()) {
         setWindowModality(Qt::ApplicationModal);
-        // Parent to the calling screen so the window system keeps it above that screen.
-        if (ScreenForm *caller = TopScreen(); caller && caller != this && parentWidget() != caller) {
-            const Qt::WindowFlags keep = windowFlags();
-            setParent(caller, keep);
-        }
         show();
     }
-    raise();
-    activateWindow();
+    Front(this);
     Raise(this);
     ScreenActivation::Activated(this);
     ++modalDepth_;
@@ -295,14 +386,35 @@ void ScreenForm::ShowModal()
 
 void ScreenForm::BringProgramToFront()
 {
+    if (LabWindow *lab = LabWindow::IfExists(); lab && lab->isVisible()) {
+        if (lab->windowState() & Qt::WindowMinimized)
+            lab->setWindowState(lab->windowState() & ~Qt::WindowMinimized);
+        lab->raise();
+    }
     for (const QPointer<ScreenForm> &s : g_zorder)
-        if (!s.isNull() && s->isVisible() && (s->windowState() & Qt::WindowMinimized))
-            s->setWindowState(s->windowState() & ~Qt::WindowMinimized);
-    for (const QPointer<ScreenForm> &s : g_zorder)
-        if (!s.isNull() && s->isVisible())
+        if (!s.isNull() && !s->isPage() && s->isVisible())
             s->raise();
     if (ScreenForm *top = TopScreen())
         top->activateWindow();
+}
+
+void ScreenForm::LabWindowActivated()
+{
+    ScreenForm *page = TopPage();
+    if (!page || !page->isVisible() || ApplicationTerminating())
+        return;
+    // Before Qt gives the focus to the first control that takes it: a page whose focused control has
+    // gone (hidden) would otherwise wake with a button chosen for Enter.
+    page->giveFirstFocus(false);
+    ScreenForm *top = TopScreen();
+    if (top && top != page) {
+        // The window manager activated the lab window beneath a modal window (its focus fallback, a
+        // window switcher): the modal window stays the active one.
+        Front(top);
+    } else {
+        Raise(page);
+        ScreenActivation::Activated(page);
+    }
 }
 
 void ScreenForm::Repaint()
@@ -369,35 +481,28 @@ void ScreenForm::keyPressEvent(QKeyEvent *event)
 
 bool ScreenForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        // Before Qt gives the focus to the first control that takes it: a window whose focused
-        // control has gone (hidden) would otherwise wake with a button chosen for Enter.
+    // A page has no window events of its own: the lab window passes its activation on (above).
+    if (event->type() == QEvent::WindowActivate && isWindow()) {
         giveFirstFocus(false);
         if (isVisible() && !ApplicationTerminating()) {
             ScreenForm *top = TopScreen();
             if (top && top != this) {
-                // The window manager activated a screen that lies beneath the one on top (its focus
-                // fallback, a window switcher, the screens above minimised): the screen on top stays the
-                // active one, and the one beneath runs no activation handler (the title would start its
-                // strip unseen).
-                top->raise();
-                top->activateWindow();
+                // The window manager activated a window beneath the one on top: the one on top stays
+                // the active one, and the one beneath runs no activation handler.
+                Front(top);
             } else {
                 Raise(this);
                 ScreenActivation::Activated(this);
             }
         }
-    } else if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        // The screens are never minimised. The window manager minimises a screen with the calculator
-        // when the calculator's caption button is used; left so, the calculator's modal loop would wait
-        // for a window out of the pupil's reach. Restored at once, both come back as they were.
+    } else if (event->type() == QEvent::WindowStateChange && isWindow() && (windowState() & Qt::WindowMinimized)) {
+        // A modal window is never left minimised: its modal loop would wait for a window out of the
+        // pupil's reach. Restored at once, it comes back as it was.
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && (windowState() & Qt::WindowMinimized)) {
                 setWindowState(windowState() & ~Qt::WindowMinimized);
-                if (ScreenForm *top = TopScreen()) {
-                    top->raise();
-                    top->activateWindow();
-                }
+                if (ScreenForm *top = TopScreen())
+                    Front(top);
             }
         });
     }

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -20,8 +21,9 @@
 inline constexpr int screenWidth = 800;
 inline constexpr int screenHeight = 600;
 
-// A full screen (or the message window): a top-level window created hidden, shown centred at its
-// client size, closed by hiding it. Subclasses override the Form* handlers.
+// A full screen, a page of the one lab window, created hidden and closed by hiding it; or one of the
+// small modal windows (the message, the calculator), a dialog of the lab window. Subclasses override the
+// Form* handlers.
 class ScreenForm : public QWidget
 {
     Q_OBJECT
@@ -33,7 +35,8 @@ public:
         // The paint handler covers every pixel (a full-screen picture), so the form colour is not
         // filled beneath it first.
         bool paintingCoversClient = false;
-        bool alwaysOnTop = false;
+        // A small window of its own, transient for the lab window, instead of a page of it.
+        bool dialog = false;
         bool keyPreview = false;
         bool borderless = true;
         bool toolWindow = false; // the calculator: narrow caption, close button only
@@ -46,17 +49,25 @@ public:
     explicit ScreenForm(const Options &options, QWidget *parent = nullptr);
 
     // Shows the screen: its show handler runs, it is centred at its size, made visible and brought
-    // to the front. Showing a visible screen only brings it to the front.
+    // to the front. Showing an open screen only brings it to the front.
     void ShowScreen();
     // Closes the screen: hides it; the main window instead ends the program.
     void CloseScreen();
     // Shows the screen modally above every other screen and returns when it has been closed.
     void ShowModal();
     bool IsModalShowing() const { return modalDepth_ > 0; }
+    // Shown and not closed since: on top, or a page covered by the screens opened after it (a covered
+    // page is hidden, so it takes no focus, is not read out and is not painted).
+    bool isOpen() const;
+    bool isPage() const { return !options_.dialog; }
+    // The open screen on top, the modal windows included.
+    static ScreenForm *TopScreen();
 
     // Brings the program's visible screens back from minimised and the one on top to the front (a
     // second start of the program asks for this).
     static void BringProgramToFront();
+    // The lab window has become the active window: the page on top takes it as its own activation.
+    static void LabWindowActivated();
     // Tab's round through the screen's controls, in this order from the screen itself.
     void setTabRound(std::initializer_list<QWidget *> controls);
 
@@ -107,6 +118,14 @@ private:
     void centreOnDisplay();
     Options options_;
     void giveFirstFocus(bool afresh);
+    // A page covered by another page is hidden without its hide handler, and shown again without its
+    // show handler, with the focus where it was.
+    void cover();
+    void uncover();
+    bool open_ = false;
+    bool covering_ = false;
+    bool uncovering_ = false;
+    QPointer<QWidget> coveredFocus_;
     bool mainWindow_ = false;
     QAccessible::Role accessibleRole_ = QAccessible::Window;
     int modalDepth_ = 0;

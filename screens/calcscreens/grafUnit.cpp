@@ -21,7 +21,6 @@ ScreenForm::Options ScreenOptions()
 {
     ScreenForm::Options o;
     o.formColor = clr::navy;
-    o.alwaysOnTop = true;
     o.keyPreview = true;
     return o;
 }

@@ -30,7 +30,7 @@ ScreenForm::Options CalcOptions()
     o.keyPreview = true;
     o.centred = false;
     o.position = calc_layout::kPosition;
-    o.alwaysOnTop = true;     // above the always-on-top screen that opened it
+    o.dialog = true;
     o.focusColor = clr::navy; // on the light face of the keys
     return o;
 }

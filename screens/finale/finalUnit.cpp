@@ -22,7 +22,6 @@ ScreenForm::Options FinalOptions()
     ScreenForm::Options o;
     o.formColor = clr::navy;
     o.paintingCoversClient = true;
-    o.alwaysOnTop = true;
     return o;
 }
 

@@ -17,7 +17,6 @@ ScreenForm::Options OforOptions()
     ScreenForm::Options o;
     o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
     o.paintingCoversClient = true;
-    o.alwaysOnTop = true;
     return o;
 }
 

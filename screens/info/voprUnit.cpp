@@ -12,7 +12,6 @@ namespace {
 ScreenForm::Options VoprOptions()
 {
     ScreenForm::Options o;
-    o.alwaysOnTop = true;
     o.formColor = clr::navy;
     return o;
 }

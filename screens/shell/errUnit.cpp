@@ -14,8 +14,8 @@ ScreenForm::Options ErrOptions()
     ScreenForm::Options o;
     o.clientSize = QSize(210, 281);
     o.formColor = clr::navy;
-    // Kept above every screen, the always-on-top ones included, while it is shown.
-    o.alwaysOnTop = true;
+    // A dialog of the lab window: every window manager keeps it above the screen that called it.
+    o.dialog = true;
     return o;
 }
 } // namespace

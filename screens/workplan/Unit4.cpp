@@ -20,7 +20,6 @@ ScreenForm::Options PlanOptions()
     ScreenForm::Options o;
     o.formColor = QApplication::palette().color(QPalette::Button); // covered by the painting
     o.paintingCoversClient = true;
-    o.alwaysOnTop = true;
     o.focusColor = clr::white; // the links' own frames are yellow
     return o;
 }

@@ -82,7 +82,7 @@ void BackToStart()
 {
     InitProgram();
     for (ScreenForm *s : AllScreens())
-        if (s != Form1 && s->isVisible())
+        if (s != Form1 && s->isOpen())
             s->CloseScreen();
     Form4->start_lb();
     ResetTerminating();
@@ -219,7 +219,7 @@ QStringList VisibleScreens()
 {
     QStringList names;
     for (ScreenForm *s : AllScreens())
-        if (s->isVisible())
+        if (s->isOpen())
             names.append(s->objectName());
     return names;
 }

@@ -96,7 +96,8 @@ TextLabel *StageLink(int n);
 // left at once.
 void OpenStage(int stage);
 
-// The screens that are visible now, by their object names (the global names: "Form1", "stolForm" ...).
+// The screens that are open now, on top or covered by later ones, by their object names (the global
+// names: "Form1", "stolForm" ...).
 QStringList VisibleScreens();
 
 } // namespace labtest
