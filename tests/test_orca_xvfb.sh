@@ -38,12 +38,13 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
   app=$!
   n=0
   # The walk: the keys of a step (xdotool key names; "type:TEXT" types TEXT), then the phrase Orca must
-  # say. Each screen is heard by its text on arrival; Tab's round in reading order names each control.
+  # say ("-": no keys). Each screen is heard by its text on arrival; Tab's round names each control.
   while IFS='|' read -r keys phrase what; do
     keys=$(echo "$keys" | xargs) phrase=$(echo "$phrase" | xargs -0 | sed 's/^ *//; s/ *$//')
     [ -z "$keys$phrase" ] && continue
     n=$((n + 1))
-    mark=$(($(wc -l <"$speech") + 1))
+    # A step without keys hears on from where the step before it began.
+    [ "$keys" = - ] || mark=$(($(wc -l <"$speech") + 1))
     for k in $keys; do
       case $k in
         -) ;;

@@ -780,6 +780,27 @@ private slots:
         QVERIFY(description.contains(PaintedTexts(screen).mid(0, 2).join(QLatin1Char(' ')).simplified()));
     }
 
+    // A page whose entry field takes the focus says its name and its texts as it comes up, after the
+    // field's focus; a page that holds the focus itself is read by its description instead.
+    void pagesSayTheirTextsOnArrival()
+    {
+        WalkToThePlan();
+        QCoreApplication::processEvents();
+        Spoken spoken;
+        Click(StageLink(1));
+        QTRY_VERIFY(!spoken.said.isEmpty());
+        QCOMPARE(spoken.said.size(), 1);
+        QVERIFY2(spoken.said.last().startsWith(QStringLiteral(u"Этап 1: установка лотка. 1.Захватите")),
+                 qPrintable(spoken.said.last()));
+        QVERIFY(spoken.said.last().contains(QStringLiteral(u"формула 1:")));
+        QCOMPARE(spoken.to.last(), static_cast<QWidget *>(Control<QLineEdit>(stolForm, "Edit1")));
+        // Back on the plan, which takes the focus itself: nothing said over its own reading.
+        stolForm->CloseScreen();
+        QCoreApplication::processEvents();
+        QCOMPARE(Form4->focusWidget(), static_cast<QWidget *>(Form4));
+        QCOMPARE(spoken.said.size(), 1);
+    }
+
     // After each landing the pupil hears where the mark lies on the ruler, as a sighted pupil reads it
     // there, and finds the readings so far on the range table; the tenth launch and a further "ПУСК" say
     // that no more launches are made.
@@ -817,7 +838,7 @@ private slots:
             // Said through the entry field, which takes the focus at every launch.
             QCOMPARE(spoken.to.last(), static_cast<QWidget *>(entry));
         }
-        QCOMPARE(spoken.said.size(), LabState::kLaunches);
+        QCOMPARE(spoken.said.filter(QRegularExpression(QStringLiteral(u"^пуск \\d+:"))).size(), LabState::kLaunches);
         QVERIFY(spoken.said.last().endsWith(QStringLiteral(u"Сделано 10 пусков, больше «ПУСК» ничего не делает")));
         QVERIFY(!spoken.said.first().contains(QStringLiteral(u"Сделано")));
         // The screen is described by what it shows now: no stage 1 formula, the launch counter named.

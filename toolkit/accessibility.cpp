@@ -296,15 +296,19 @@ void HideFromReaders(QWidget *control)
 
 void Announce(const QString &text)
 {
+    // The screen (a page, or a dialog) that holds the focus says it; so the lab window itself holds
+    // nothing but its pages.
     QWidget *focus = QApplication::focusWidget();
-    QWidget *window = QApplication::activeWindow();
-    if (!window && focus)
-        window = focus->window();
-    if (!window || text.isEmpty())
+    QWidget *screen = focus;
+    while (screen && !qobject_cast<ScreenForm *>(screen))
+        screen = screen->parentWidget();
+    if (!screen)
+        screen = ScreenForm::TopScreen();
+    if (!screen || text.isEmpty())
         return;
     if (Watcher())
-        Watcher()(focus ? focus : window, text);
-    Announcer::Of(window)->say(text);
+        Watcher()(focus ? focus : screen, text);
+    Announcer::Of(screen)->say(text);
 }
 
 void SetAnnouncementWatcher(std::function<void(QWidget *, const QString &)> watcher)

@@ -12,8 +12,8 @@ class QWidget;
 // Installs the toolkit's accessibility factory, once; every screen's constructor calls it.
 void InstallAccessibility();
 
-// Says a short text to the pupil: the active window's announcer, a notification, comes up with it, and
-// screen readers speak a notification at once, wherever the focus is.
+// Says a short text to the pupil: the announcer of the screen that holds the focus, a notification,
+// comes up with it, and screen readers speak a notification at once, wherever the focus is.
 void Announce(const QString &text);
 // Every announcement is also handed to this watcher, with the control that has the focus (tests listen
 // here; nothing is installed otherwise).

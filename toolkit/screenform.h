@@ -118,6 +118,7 @@ private:
     void centreOnDisplay();
     Options options_;
     void giveFirstFocus(bool afresh);
+    void tellArrival();
     // A page covered by another page is hidden without its hide handler, and shown again without its
     // show handler, with the focus where it was.
     void cover();
