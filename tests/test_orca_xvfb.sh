@@ -118,13 +118,8 @@ fi
 # ---------------------------------------------------------------- the desktop around it
 program=$(readlink -f "$1")
 build=$(readlink -f "${2:-.}")
-for tool in Xvfb openbox xdotool dbus-run-session orca speech-dispatcher espeak-ng; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"; exit 0; }
-done
-[ -x /usr/libexec/at-spi-bus-launcher ] ||
-  { echo "SKIP: at-spi2-core is not installed (tools/install-deps.sh installs it)"; exit 0; }
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-  { echo "SKIP: python3-pyatspi is not installed (tools/install-deps.sh installs it)"; exit 0; }
+. "$here/support/xdisplay.sh"
+need_accessibility_tools Xvfb openbox xdotool dbus-run-session orca speech-dispatcher espeak-ng
 [ -x "$program" ] || { echo "FAIL: $program is missing"; exit 1; }
 locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$' ||
   { echo "FAIL: the ru_RU.UTF-8 locale is not generated (tools/install-deps.sh generates it)"; exit 1; }
@@ -140,12 +135,7 @@ cleanup() {
   rm -rf "$run_dir"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$run_dir/display" >"$logs/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
-[ -s "$run_dir/display" ] || { echo "FAIL: Xvfb did not start"; cat "$logs/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$run_dir/display")
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_xvfb "$run_dir" "$logs/xvfb.log"
 # A home of its own: Orca's and speech-dispatcher's settings, and nothing of the user's.
 export HOME="$run_dir/home" XDG_RUNTIME_DIR="$run_dir/runtime"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
@@ -157,8 +147,7 @@ printf '%s\n' 'AudioOutputMethod "libao"' 'DefaultModule espeak-ng' 'DefaultLang
 printf 'default_driver=null\n' >"$HOME/.libao"
 export QT_SCALE_FACTOR=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
-printf 'leak:%s\n' libdbus-1.so libfontconfig.so libxcb libX11.so libxkbcommon.so libglib-2.0.so >"$run_dir/lsan.supp"
-export LSAN_OPTIONS="suppressions=$run_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+quiet_leaks "$run_dir"
 openbox --sm-disable >"$logs/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done

@@ -137,14 +137,16 @@ private:
     QString shown() const { return isSlider() ? picture()->sliderText() : QString(); }
 };
 
-class PaintedTextAccessible : public QAccessibleWidget
+// A widget named by the text it holds: a painted text (static text), a screen's announcer (a
+// notification).
+template <class W> class NamedByTextAccessible : public QAccessibleWidget
 {
 public:
-    explicit PaintedTextAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    NamedByTextAccessible(W *w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return static_cast<PaintedText *>(widget())->text();
+            return static_cast<W *>(widget())->text();
         return QAccessibleWidget::text(t);
     }
 };
@@ -202,19 +204,6 @@ private:
     }
 };
 
-// A window's announcer: a notification named by the text it says.
-class AnnouncerAccessible : public QAccessibleWidget
-{
-public:
-    explicit AnnouncerAccessible(Announcer *a) : QAccessibleWidget(a, QAccessible::Notification) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<Announcer *>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 // Lets screen readers hear an entry box's focus before its selection and caret: given the focus by Tab,
 // a box selects its text first, and those events reach the reader before the focus event, which it then
 // takes for a box focused already and never names. So the box first takes the focus as from no key,
@@ -262,14 +251,14 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
     if (className == QLatin1String("TextLabel"))
         return new ControlAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("PaintedText"))
-        return new PaintedTextAccessible(static_cast<QWidget *>(object));
+        return new NamedByTextAccessible<PaintedText>(static_cast<PaintedText *>(object), QAccessible::StaticText);
     if (className == QLatin1String("ScreenForm"))
         return new ScreenAccessible(static_cast<ScreenForm *>(object));
     // In place of Qt's own, whose text interface never returns for some offsets at the end of the text.
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit *>(object));
     if (className == QLatin1String("Announcer"))
-        return new AnnouncerAccessible(static_cast<Announcer *>(object));
+        return new NamedByTextAccessible<Announcer>(static_cast<Announcer *>(object), QAccessible::Notification);
     // The one top-level window of the screens, named by its caption.
     if (className == QLatin1String("LabWindow"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
