@@ -97,18 +97,26 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
  type:0.012 Tab             | Y при t = 0,1 с                           | field 8
  type:0.049 Tab             | Y при t = 0,15 с                          | field 9
  type:0.11 Tab              | Y при t = 0,2 с                           | field 10
- type:0.196 Tab shift+Tab   | 0,196                                     | a filled field read whole
+ type:0.196 Tab             | вызов калькулятора                        | past the last field
+ shift+Tab                  | 0,196                                     | a filled field read whole
  KP_Enter                   | 0,196                                     | where-am-I: the field read whole
  Tab Tab Return             | План работы:                              | the plan after stage 4
  Tab Tab Tab Tab Tab Tab Return | Контрольные вопросы                   | the questions' text on arrival
  Tab Return                 | Лабораторная работа завершена.            | the results' text on arrival
 WALK
-  # "заново" back to the title, and Esc ends the program.
+  # "заново" back to the title, where "выход" ends the program: clicked, so that no key is still on its
+  # way through the accessibility bus as the program ends (Qt would leave that key's copy unfreed, which a
+  # sanitizer build reports).
+  mark=$(($(wc -l <"$speech") + 1))
   xdotool key --delay 150 Tab Return
-  sleep 1
-  xdotool key Escape
+  heard 'Изучение движения тела' 40 || fail "the title after \"заново\""
+  # The lab window is centred on the 1024x768 display; "выход" (99x22) stands at 688,24 in it.
+  xdotool mousemove $(((1024 - 800) / 2 + 688 + 49)) $(((768 - 600) / 2 + 24 + 11)) click 1
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && fail "the program still runs after Esc on the title"
+  kill -0 "$app" 2>/dev/null && fail "the program still runs after \"выход\""
+  wait "$app"
+  code=$?
+  [ "$code" -eq 0 ] || { tail -n 20 "$logs/program.log"; fail "exit code $code after \"выход\""; }
   kill "$orca" 2>/dev/null
   wait "$orca" 2>/dev/null
   echo "PASS: Orca: $n steps of a whole run by keyboard, each heard in Orca's own speech"
