@@ -37,8 +37,10 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
   "$program" >"$logs/program.log" 2>&1 &
   app=$!
   n=0
-  # The walk: the keys of a step (xdotool key names; "type:TEXT" types TEXT), then the phrase Orca must
-  # say ("-": no keys). Each screen is heard by its text on arrival; Tab's round names each control.
+  # The walk: the keys of a step (xdotool key names; "type:TEXT" types TEXT; "-": none), then the phrase
+  # Orca must say before the next step's keys. A dialog's closing is a step of its own, so that Orca has
+  # the lab window again before the next key. Each screen is heard by its text on arrival; Tab's round
+  # names each control.
   while IFS='|' read -r keys phrase what; do
     keys=$(echo "$keys" | xargs) phrase=$(echo "$phrase" | xargs -0 | sed 's/^ *//; s/ *$//')
     [ -z "$keys$phrase" ] && continue
@@ -55,12 +57,15 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
     heard "$phrase" 40 || fail "step $n ($what): Orca did not say \"$phrase\" within 40 s"
   done <<'WALK'
  -                          | учитель Ундрин Е.П.                      | the title's text on arrival
+ -                          | Лабораторная работа №2 рамка              | the lab window active, keys reach it
  Tab Tab Return             | Цель работы:                              | the goals' text on arrival
  Tab Tab space              | Оборудование:                             | the equipment's text on arrival
  Tab Tab Return             | Оформление работы :                       | the report layout's text on arrival
  Tab Tab Return             | План работы:                              | the work plan's text on arrival
  Tab Tab Tab Return         | Не выполнен предыдущий этап !             | a message read as it comes up
- Escape shift+Tab Return    | 196 мм над столом.                        | the bench's text on arrival
+ Escape                     | Лабораторная работа №2 рамка              | the lab window again after the message
+ shift+Tab                  | этап 1: собрать установку                 | the link of stage 1, described
+ Return                     | 196 мм над столом.                        | the bench's text on arrival
  -                          | время падения шарика, с                   | the entry field by its name
  Tab Tab                    | лоток с шариком: высота над столом        | the chute by its name
  Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Up Up Up Up Up Up | '196 мм' | the chute's height in millimetres
@@ -86,7 +91,8 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
  Tab Tab Tab Tab Tab Tab Tab space | уведомление 4.                              | the display after the key 4
  shift+Tab shift+Tab shift+Tab space | уведомление 49.                            | the display after the key 9
  Tab Tab Tab Tab Tab Tab space | уведомление 7.                                  | the root's result
- Escape Tab Return          | План работы:                              | the plan after stage 3
+ Escape                     | Лабораторная работа №2 рамка              | the lab window again after the calculator
+ Tab Return                 | План работы:                              | the plan after stage 3
  Tab Tab Tab Tab Tab Return | X при t = 0 с                             | stage 4's first field by its name
  type:0 Tab                 | X при t = 0,05 с                          | the first Tab pass: each field by its name
  type:0.05 Tab              | X при t = 0,1 с                           | field 3
