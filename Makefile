@@ -13,7 +13,7 @@ WARNINGS_AS_ERRORS ?= OFF
 ARGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-run configure build build-run run test art bench gallery sanitize stress clean
+.PHONY: all deps deps-run deps-package configure build build-run run test package art bench gallery sanitize stress clean
 
 all: build
 
@@ -22,6 +22,9 @@ deps:
 
 deps-run:
 	@bash tools/install-deps.sh run
+
+deps-package:
+	@bash tools/install-deps.sh package
 
 build: deps
 	@bash tools/build.sh $(BUILD) $(JOBS) -DLAB2_WERROR=$(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
@@ -33,11 +36,25 @@ build-run: deps-run
 	@bash tools/build.sh $(BUILD_RUN) $(JOBS) -DCMAKE_BUILD_TYPE=Release \
 	  -DLAB2_BUILD_TESTS=OFF -DLAB2_BUILD_TOOLS=OFF -DLAB2_BUILD_BENCHMARKS=OFF
 
+# Without a display the build is kept and make stops with a note that names a command that works here;
+# the note is make's last word, so no "Error" line of make's own comes after it.
+define no_display
+Лабораторная работа №2 is built ($(BUILD_RUN)/lab2), but it needs a graphical session (X11 or Wayland),
+and there is none here (DISPLAY and WAYLAND_DISPLAY are unset). Run make run in a terminal of a desktop
+session, or see it start here on a virtual display (Ctrl+C ends it):
+    $(if $(shell command -v xvfb-run),,sudo apt install xvfb      # xvfb-run comes with the package xvfb
+    )xvfb-run -a $(BUILD_RUN)/lab2$(if $(ARGS), $(ARGS))
+endef
+
 run: build-run
-	@bash tools/run.sh $(BUILD_RUN)/lab2 $(ARGS)
+	@$(if $(strip $(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM)),$(BUILD_RUN)/lab2 $(ARGS),$(info $(no_display))$(error no graphical session, so the program was not started))
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the build for running, written to $(BUILD_RUN)/lab2_VERSION_ARCH.deb.
+package: deps-package build-run
+	@cd $(BUILD_RUN) && cpack -G DEB >/dev/null && ls -1 $$PWD/lab2_*.deb
 
 # Redraws the pictures in assets/ and the icons in packaging/icons/ from tools/art_*.cpp.
 art: build

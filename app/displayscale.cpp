@@ -25,8 +25,13 @@ namespace {
 
 QString InvalidValue(const QString &where, const QString &value)
 {
-    return QStringLiteral("%1 takes a factor from 0.5 to 5 (such as 2 or 1.5) or fit; \"%2\" is neither")
+    return QStringLiteral(u"%1 принимает множитель от 0,5 до 5 (например, 2 или 1,5) или fit; «%2» не подходит")
         .arg(where, value);
+}
+
+QString Decimal(double value)
+{
+    return QString::number(value, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -40,7 +45,7 @@ ScaleOption TakeScaleOption(QStringList &arguments)
         int taken = 1;
         if (a == QLatin1String("--scale")) {
             if (i + 1 >= arguments.size()) {
-                result.error = QStringLiteral("--scale needs a value: a factor from 0.5 to 5 (such as 2) or fit");
+                result.error = QStringLiteral(u"После --scale нужен множитель от 0,5 до 5 (например, 2) или fit");
                 arguments.remove(i);
                 continue;
             }
@@ -68,6 +73,8 @@ namespace {
 std::optional<DisplayScale> ScaleFromFiles(const QStringList &files, QString *warning)
 {
     for (const QString &file : files) {
+        if (!ProgramOptions::IsSettingsFile(file))
+            continue;
         const QSettings settings(file, QSettings::IniFormat);
         const QVariant v = settings.value(QStringLiteral("Display/Scale"));
         if (!v.isValid())
@@ -78,8 +85,8 @@ std::optional<DisplayScale> ScaleFromFiles(const QStringList &files, QString *wa
         if (const auto s = ParseDisplayScale(text))
             return s;
         if (warning)
-            *warning =
-                InvalidValue(QStringLiteral("Display/Scale in %1").arg(file), text) + QStringLiteral("; it is ignored");
+            *warning = InvalidValue(QStringLiteral(u"Display/Scale в %1").arg(file), text) +
+                       QStringLiteral(u"; значение не учитывается");
     }
     return std::nullopt;
 }
@@ -100,4 +107,46 @@ double FitFactor(QSize desktop)
 {
     const double f = std::min(desktop.width() / 800.0, desktop.height() / 600.0);
     return std::clamp(std::floor(f * 100.0 + 1e-9) / 100.0, kMinDisplayScale, kMaxDisplayScale);
+}
+
+std::optional<double> EnvironmentScale(const QByteArray &value, QString *warning)
+{
+    if (value.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double f = QString::fromLocal8Bit(value).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (ok && std::isfinite(f) && f >= kMinDisplayScale && f <= kMaxDisplayScale)
+        return f;
+    if (warning)
+        *warning = InvalidValue(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLocal8Bit(value)) +
+                   QStringLiteral(u"; значение не учитывается");
+    return std::nullopt;
+}
+
+bool ScaleNeedsDesktop(double base, const std::optional<DisplayScale> &asked)
+{
+    if (asked && asked->kind == DisplayScale::Kind::Fit)
+        return true;
+    return base * (asked ? asked->factor : 1.0) > 1.0;
+}
+
+double FittedScale(double base, const std::optional<DisplayScale> &asked, QSize desktop, QString *notice)
+{
+    const bool fit = asked && asked->kind == DisplayScale::Kind::Fit;
+    const double factor = asked && !fit ? asked->factor : 1.0;
+    const auto sane = [](double f) { return std::clamp(f, kMinDisplayScale, kMaxDisplayScale); };
+    if (desktop.isEmpty())
+        return sane(base * factor);
+    // The screen's logical size grows by the asked factor only; the base is in the desktop's size.
+    const double room = std::min(desktop.width() / 800.0, desktop.height() / 600.0);
+    const double largest = std::floor(base * room * 100.0 + 1e-9) / 100.0;
+    if (fit)
+        return sane(largest);
+    if (factor <= room + 1e-9)
+        return sane(base * factor);
+    if (notice)
+        *notice = QStringLiteral(u"При множителе %1 экран 800×600 не помещается на рабочий стол; взят наибольший, "
+                                 u"при котором помещается: %2")
+                      .arg(Decimal(base * factor), Decimal(sane(largest)));
+    return sane(largest);
 }

@@ -41,3 +41,17 @@ std::optional<DisplayScale> ScaleFromSettings(QString *warning);
 // The largest factor (in hundredths, not below 0.5) at which a full 800x600 screen fits a desktop of
 // this logical size.
 double FitFactor(QSize desktop);
+
+// QT_SCALE_FACTOR as the user set it: the factor, or nothing when unset. A value that is not a finite
+// number from 0.5 to 5 gives nothing and a `warning` (Russian): it must be unset before Qt reads it.
+std::optional<double> EnvironmentScale(const QByteArray &value, QString *warning);
+
+// True when the program should look at the desktop before choosing the factor for Qt: `fit`, or a
+// product of `base` (QT_SCALE_FACTOR) and the asked factor above 1, which might not fit.
+bool ScaleNeedsDesktop(double base, const std::optional<DisplayScale> &asked);
+
+// The factor to give Qt (QT_SCALE_FACTOR): `base` times the asked one, where `desktop` is the desktop's
+// logical size at `base` (empty when unknown). `fit`, or a product at which a full 800x600 screen
+// would not fit the desktop, gives the largest factor in hundredths that fits; the latter with a
+// `notice` (Russian). Always from 0.5 to 5.
+double FittedScale(double base, const std::optional<DisplayScale> &asked, QSize desktop, QString *notice);

@@ -238,28 +238,40 @@ QByteArray RunReportPdf(const RunRecord &record, QChar separator)
 
     double y = Heading(pg, width, QStringLiteral(u"Отчет о выполнении работы"));
 
-    // Who, where, when.
-    const QStringList labels{QStringLiteral(u"Ученик"), QStringLiteral(u"Компьютер"), QStringLiteral(u"Дата и время")};
-    QString who = record.user;
-    if (!record.login.isEmpty() && record.login != record.user)
+    // Who, where, when; a long name wraps within its column, clear of the score box on the right.
+    QString who = record.pupil.isEmpty() ? record.user : record.pupil;
+    if (!record.login.isEmpty() && record.login != who)
         who += QStringLiteral(u"  (%1)").arg(record.login);
-    const QStringList values{who, record.computer, DateText(record.time)};
-    for (int i = 0; i < 3; ++i) {
-        pg.font(kSans, 10);
-        pg.text(pg.box(15, y + 6.0 * i, 32, 6), Qt::AlignLeft | Qt::AlignVCenter, labels.at(i) + QLatin1Char(':'),
-                kGrey);
+    QVector<std::pair<QString, QString>> lines{{QStringLiteral(u"Ученик"), who}};
+    if (!record.schoolClass.isEmpty())
+        lines.append({QStringLiteral(u"Класс"), record.schoolClass});
+    lines.append({QStringLiteral(u"Компьютер"), record.computer});
+    lines.append({QStringLiteral(u"Дата и время"), DateText(record.time)});
+    const double valueLeft = 47, valueWidth = width - 15 - 46 - 3 - valueLeft;
+    const double headTop = y;
+    for (int i = 0; i < lines.size(); ++i) {
         pg.font(kSans, 11, i == 0);
-        pg.text(pg.box(47, y + 6.0 * i, width - 62, 6), Qt::AlignLeft | Qt::AlignVCenter, values.at(i));
+        const QRectF need =
+            QFontMetricsF(pg.p->font(), pg.p->device())
+                .boundingRect(QRectF(0, 0, pg.mm(valueWidth), pg.mm(100)), Qt::TextWordWrap, lines.at(i).second);
+        const double h = std::max(6.0, need.height() / pg.dotsPerMm + 1);
+        pg.text(pg.box(valueLeft, y, valueWidth, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                lines.at(i).second);
+        pg.font(kSans, 10);
+        pg.text(pg.box(15, y, 32, 6), Qt::AlignLeft | Qt::AlignVCenter, lines.at(i).first + QLatin1Char(':'), kGrey);
+        y += h;
     }
+    y = std::max(y, headTop + 18);
+    const double scoreTop = headTop;
     const int within = record.withinCount();
-    pg.p->fillRect(pg.box(width - 15 - 46, y, 46, 18), kBand);
+    pg.p->fillRect(pg.box(width - 15 - 46, scoreTop, 46, 18), kBand);
     pg.font(kSans, 22, true);
-    pg.text(pg.box(width - 15 - 46, y + 0.5, 46, 11), Qt::AlignCenter,
+    pg.text(pg.box(width - 15 - 46, scoreTop + 0.5, 46, 11), Qt::AlignCenter,
             QStringLiteral(u"%1 из %2").arg(within).arg(record.answeredCount()), kNavy);
     pg.font(kSans, 8);
-    pg.text(pg.box(width - 15 - 46, y + 11, 46, 6), Qt::AlignCenter, QStringLiteral(u"ответов в пределах погрешности"),
-            kGrey);
-    y += 24;
+    pg.text(pg.box(width - 15 - 46, scoreTop + 11, 46, 6), Qt::AlignCenter,
+            QStringLiteral(u"ответов в пределах погрешности"), kGrey);
+    y += 6;
 
     // The results table: the screen's four columns and the within-band mark.
     const double cols[] = {15, 74, 99, 128, 158, 195};
@@ -335,24 +347,33 @@ QByteArray ClassTablePdf(const ClassTable &table, QChar separator)
             }
     const int quantities = int(shown.size());
 
-    // Columns: number, time, computer, user, one narrow column per quantity, the count.
-    const double numW = 7, timeW = 26, compW = 22, countW = 17;
-    const double userW = 40;
+    // Columns: number, time, computer, class, pupil, one narrow column per quantity, the count. The
+    // last row, on the last page, holds each quantity's share of answers within the band.
+    const double numW = 7, timeW = 24, compW = 18, classW = 11, countW = 17;
+    const double userW = 38;
     const double left = 15, right = width - 15;
-    const double qW = quantities ? (right - left - numW - timeW - compW - userW - countW) / quantities : 0;
-    const double headH = 24, rowH = 7.5;
+    const double qW = quantities ? (right - left - numW - timeW - compW - classW - userW - countW) / quantities : 0;
+    const double headH = 24, rowH = 8;
     const double firstRowTop = 42 + 14 + headH;
-    const int perPage = std::max(1, int((height - 20 - firstRowTop) / rowH));
+    const int perPage = std::max(1, int((height - 20 - firstRowTop) / rowH) - 1);
     const int pages = std::max(1, int((table.runs.size() + perPage - 1) / perPage));
+    QVector<int> within(quantities), answered(quantities);
+    for (const RunRecord &run : table.runs)
+        for (int q = 0; q < quantities && shown.at(q) < run.rows.size(); ++q) {
+            const ResultRow &row = run.rows.at(shown.at(q));
+            answered[q] += !row.answer.isEmpty();
+            within[q] += !row.answer.isEmpty() && row.mark == BandMark::Within;
+        }
 
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             w.pdf.newPage();
         double y = Heading(pg, width, QStringLiteral(u"Сводная таблица результатов класса"));
-        pg.font(kSans, 9.5);
-        pg.text(pg.box(left, y, right - left, 6), Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral(u"Запусков: %1. В каждой клетке: ответ ученика; зеленый фон — в пределах погрешности, "
-                               u"красный — вне ее, без фона — не число.")
+        pg.font(kSans, 9);
+        pg.text(pg.box(left, y - 1, right - left, 10), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                QStringLiteral(u"Запусков: %1. В каждой клетке: ответ ученика, под ним истинный размер ± погрешность "
+                               u"этого запуска; зеленый фон — в пределах погрешности, красный — вне ее, без фона — "
+                               u"не число.")
                     .arg(table.runs.size()),
                 kGrey);
         y += 14;
@@ -361,9 +382,9 @@ QByteArray ClassTablePdf(const ClassTable &table, QChar separator)
         pg.font(kSans, 7.5, true);
         double x = left;
         const QStringList fixed{QStringLiteral(u"№"), QStringLiteral(u"время"), QStringLiteral(u"компьютер"),
-                                QStringLiteral(u"ученик")};
-        const double fixedW[] = {numW, timeW, compW, userW};
-        for (int c = 0; c < 4; ++c) {
+                                QStringLiteral(u"класс"), QStringLiteral(u"ученик")};
+        const double fixedW[] = {numW, timeW, compW, classW, userW};
+        for (int c = 0; c < 5; ++c) {
             pg.text(pg.box(x + 1, y, fixedW[c] - 2, headH), Qt::AlignCenter, fixed.at(c), Qt::white);
             x += fixedW[c];
         }
@@ -387,15 +408,27 @@ QByteArray ClassTablePdf(const ClassTable &table, QChar separator)
             const double top = y + rowH * (r - first);
             if ((r - first) % 2)
                 pg.p->fillRect(pg.box(left, top, right - left, rowH), kBand);
-            pg.font(kSans, 8);
+            pg.font(kSans, 7.5);
             x = left;
             const QStringList cells{QString::number(r + 1), run.time.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                                    run.computer, run.user};
-            for (int c = 0; c < 4; ++c) {
-                const QString s = QFontMetricsF(pg.p->font(), pg.p->device())
-                                      .elidedText(cells.at(c), Qt::ElideRight, pg.mm(fixedW[c] - 2));
+                                    run.computer, run.schoolClass, run.pupil.isEmpty() ? run.user : run.pupil};
+            for (int c = 0; c < 5; ++c) {
+                // The pupil's name wraps, in a smaller face where two lines do not hold it; the other
+                // cells are short.
+                if (c == 4)
+                    for (double points : {7.5, 6.5, 5.5}) {
+                        pg.font(kSans, points);
+                        const QRectF need =
+                            QFontMetricsF(pg.p->font(), pg.p->device())
+                                .boundingRect(pg.box(0, 0, fixedW[c] - 2, 100), Qt::TextWordWrap, cells.at(c));
+                        if (need.height() <= pg.mm(rowH - 0.6))
+                            break;
+                    }
+                const QString s = c == 4 ? cells.at(c)
+                                         : QFontMetricsF(pg.p->font(), pg.p->device())
+                                               .elidedText(cells.at(c), Qt::ElideRight, pg.mm(fixedW[c] - 2));
                 pg.text(pg.box(x + 1, top, fixedW[c] - 2, rowH),
-                        (c == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, s);
+                        (c == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextWordWrap, s);
                 x += fixedW[c];
             }
             for (int q = 0; q < quantities && shown.at(q) < run.rows.size(); ++q) {
@@ -407,21 +440,44 @@ QByteArray ClassTablePdf(const ClassTable &table, QChar separator)
                 pg.font(kSans, 7);
                 const QString s =
                     QFontMetricsF(pg.p->font(), pg.p->device()).elidedText(row.answer, Qt::ElideRight, pg.mm(qW - 1));
-                pg.text(cell, Qt::AlignCenter, s.isEmpty() ? QStringLiteral(u"—") : s,
+                pg.text(QRectF(cell.left(), cell.top(), cell.width(), cell.height() * 0.6),
+                        Qt::AlignHCenter | Qt::AlignBottom, s.isEmpty() ? QStringLiteral(u"—") : s,
                         row.mark == BandMark::NotANumber ? kGrey : kInk);
+                pg.font(kSans, 4.5);
+                const QString band = QFontMetricsF(pg.p->font(), pg.p->device())
+                                         .elidedText(QStringLiteral(u"%1±%2").arg(row.value, row.error), Qt::ElideRight,
+                                                     pg.mm(qW - 0.6));
+                pg.text(QRectF(cell.left(), cell.top() + cell.height() * 0.6, cell.width(), cell.height() * 0.4),
+                        Qt::AlignHCenter | Qt::AlignTop, band, kGrey);
             }
             pg.font(kSans, 9, true);
             pg.text(pg.box(right - countW, top, countW, rowH), Qt::AlignCenter,
                     QStringLiteral(u"%1 из %2").arg(run.withinCount()).arg(run.answeredCount()), kNavy);
         }
-        const double bottom = y + rowH * (last - first);
+        const double runsBottom = y + rowH * (last - first);
+        double bottom = runsBottom;
+        if (page == pages - 1 && !table.runs.isEmpty()) {
+            // Each quantity's share of answers within the band, over the runs that answered it.
+            pg.p->fillRect(pg.box(left, bottom, right - left, rowH), kBand);
+            pg.font(kSans, 7.5, true);
+            pg.text(pg.box(left + 1, bottom, numW + timeW + compW + classW + userW - 2, rowH),
+                    Qt::AlignRight | Qt::AlignVCenter, QStringLiteral(u"доля ответов в пределах погрешности:"), kNavy);
+            const double qLeft = left + numW + timeW + compW + classW + userW;
+            for (int q = 0; q < quantities; ++q)
+                pg.text(pg.box(qLeft + q * qW, bottom, qW, rowH), Qt::AlignCenter,
+                        answered.at(q) ? QStringLiteral("%1%").arg(std::lround(100.0 * within.at(q) / answered.at(q)))
+                                       : QStringLiteral(u"—"),
+                        kNavy);
+            pg.line(left, bottom, right, bottom, kNavy, 0.3);
+            bottom += rowH;
+        }
         pg.p->setPen(QPen(kRule, pg.mm(0.2)));
         pg.p->setBrush(Qt::NoBrush);
         pg.p->drawRect(pg.box(left, y - headH, right - left, bottom - y + headH));
         x = left;
         for (double fw : fixedW) {
             x += fw;
-            pg.line(x, y, x, bottom, kRule, 0.2);
+            pg.line(x, y, x, x < left + numW + timeW + compW + classW + userW - 0.1 ? runsBottom : bottom, kRule, 0.2);
         }
         for (int q = 1; q <= quantities; ++q)
             pg.line(x + q * qW, y, x + q * qW, bottom, kRule, 0.15);

@@ -15,6 +15,7 @@ struct ReportWriter::Job
 {
     QString folder;
     QString stem;
+    quint64 number = 0;
     QVector<SaveItem> items;
     SaveFaultHook hook;
     std::atomic<SaveState> state{SaveState::Running};
@@ -61,11 +62,17 @@ QString ReportWriter::FailureMessage(const QString &reason)
     return QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason);
 }
 
-void ReportWriter::writeRun(const RunRecord &record, QChar separator)
+QString ReportWriter::WhatToDo()
+{
+    return QStringLiteral(u"Отчет не сохранен. Перепишите результаты в тетрадь и скажите учителю.");
+}
+
+quint64 ReportWriter::writeRun(const RunRecord &record, QChar separator)
 {
     auto job = std::make_shared<Job>();
+    job->number = ++lastWrite_;
     job->folder = folder_;
-    job->stem = ReportFileStem(record.time, record.computer, record.login);
+    job->stem = ReportFileStem(record);
     job->items = {{QStringLiteral("pdf"), RunReportPdf(record, separator)},
                   {QStringLiteral("csv"), RunCsvBytes(record)}};
     job->hook = options_.faultHook;
@@ -85,6 +92,7 @@ void ReportWriter::writeRun(const RunRecord &record, QChar separator)
             QMetaObject::invokeMethod(
                 self, [self, job, outcome] { self->jobDone(job, outcome); }, Qt::QueuedConnection);
     }).detach();
+    return job->number;
 }
 
 void ReportWriter::jobTimedOut(const std::shared_ptr<Job> &job)
@@ -97,7 +105,7 @@ void ReportWriter::jobTimedOut(const std::shared_ptr<Job> &job)
     --unsettled_;
     const int seconds = std::max(1, (options_.timeoutMs + 999) / 1000);
     qWarning("lab2: the report was not saved in %s: no answer within %d s", qPrintable(job->folder), seconds);
-    emit failed(FailureMessage(QStringLiteral(u"папка отчетов не ответила за %1 с").arg(seconds)));
+    emit failed(FailureMessage(QStringLiteral(u"папка отчетов не ответила за %1 с").arg(seconds)), job->number);
 }
 
 void ReportWriter::jobDone(const std::shared_ptr<Job> &job, const SaveOutcome &outcome)
@@ -109,10 +117,10 @@ void ReportWriter::jobDone(const std::shared_ptr<Job> &job, const SaveOutcome &o
         job->settled = true;
         --unsettled_;
         if (outcome.ok)
-            emit saved(outcome.paths.value(0), outcome.paths.value(1));
+            emit saved(outcome.paths.value(0), outcome.paths.value(1), job->number);
         else {
             qWarning("lab2: the report was not saved in %s", qPrintable(outcome.detail));
-            emit failed(FailureMessage(outcome.reason));
+            emit failed(FailureMessage(outcome.reason), job->number);
         }
     }
     emit writeEnded();

@@ -29,19 +29,22 @@ public:
     // Writes are still running on their threads (a timed-out one too, until its system call returns).
     int runningWrites() const { return running_; }
 
-    // Renders the run's files here and writes them on a thread of their own.
-    void writeRun(const RunRecord &record, QChar separator);
+    // Renders the run's files here and writes them on a thread of their own; returns the write's number,
+    // which its outcome carries, so a failure is told only with the run it belongs to.
+    quint64 writeRun(const RunRecord &record, QChar separator);
 
     // At exit: runs events until every write has been told as saved or failed, which its time bound
     // limits, so a report shown as complete is not cut off by the program ending.
     void finishPending();
 
-    // The sentence the pupil sees when the report could not be saved.
+    // Why the report could not be saved, as a sentence.
     static QString FailureMessage(const QString &reason);
+    // What the pupil is told to do then; short enough for the message window.
+    static QString WhatToDo();
 
 signals:
-    void saved(const QString &pdfPath, const QString &csvPath);
-    void failed(const QString &message);
+    void saved(const QString &pdfPath, const QString &csvPath, quint64 write);
+    void failed(const QString &message, quint64 write);
     void writeEnded(); // a write's thread has finished, whether its outcome was still awaited or not
 
 private:
@@ -52,5 +55,6 @@ private:
     QString folder_;
     Options options_;
     int running_ = 0;
+    quint64 lastWrite_ = 0;
     int unsettled_ = 0;
 };

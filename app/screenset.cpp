@@ -12,6 +12,7 @@
 #include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
+#include "screens/shell/nameUnit.h"
 #include "screens/shell/programtitle.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
@@ -23,6 +24,7 @@
 namespace {
 bool g_linked = false;
 std::vector<std::function<void(TfinalForm *)>> g_resultsUsers;
+std::vector<std::function<void(TForm4 *)>> g_planUsers;
 qint64 g_startedAt = 0; // the timers' clock at start-up, when every screen would have been created
 
 template <typename T> RunResettable *IfCreated(ScreenSlot<T> &slot)
@@ -59,8 +61,11 @@ void MakeLinks()
         plan->backScreen = [] { return oforForm.get(); };
         plan->runShares = {[] { return IfCreated(stolForm); }, [] { return IfCreated(skorForm); },
                            [] { return IfCreated(grafForm); }};
+        for (const auto &use : g_planUsers)
+            use(plan);
     });
     Titled(errForm);
+    Titled(nameForm);
     Titled(stolForm);
     Titled(skorForm);
     Titled(grafForm);
@@ -82,6 +87,13 @@ void WhenResultsScreenExists(std::function<void(TfinalForm *)> use)
     if (TfinalForm *results = finalForm.ifCreated())
         use(results);
     g_resultsUsers.push_back(std::move(use)); // and every results screen created after a destroy
+}
+
+void WhenWorkPlanExists(std::function<void(TForm4 *)> use)
+{
+    if (TForm4 *plan = Form4.ifCreated())
+        use(plan);
+    g_planUsers.push_back(std::move(use));
 }
 
 void StartScreens()
@@ -108,6 +120,7 @@ void CreateScreens()
 
 void DestroyScreens()
 {
+    nameForm.destroy();
     errForm.destroy();
     calcForm.destroy();
     oforForm.destroy();

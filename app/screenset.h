@@ -14,3 +14,7 @@ void DestroyScreens();
 class TfinalForm;
 // Runs `use` on the results screen once it exists: at once when it does, else right after its creation.
 void WhenResultsScreenExists(std::function<void(TfinalForm *)> use);
+
+class TForm4;
+// The same for the work plan.
+void WhenWorkPlanExists(std::function<void(TForm4 *)> use);

@@ -5,6 +5,7 @@
 #include "app/displayscale.h"
 #include "app/platformchoice.h"
 #include "app/programoptions.h"
+#include "app/quitsignals.h"
 #include "app/reports.h"
 #include "app/screenset.h"
 #include "app/singleinstance.h"
@@ -17,10 +18,12 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -135,28 +138,45 @@ void Warn(const QString &text)
     std::fprintf(stderr, "lab2: %s\n", text.toLocal8Bit().constData());
 }
 
-// Multiplies Qt's global scale factor (which the user may have set already) by `factor`.
-void ScaleBy(double factor)
+// The logical size of the desktop as the program's own application object will see it, from a
+// short-lived one.
+QSize MeasureDesktop(const QStringList &list)
 {
-    bool ok = false;
-    double base = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    if (!ok || base <= 0)
-        base = 1.0;
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(base * factor, 'g', 6));
-}
-
-// The largest factor at which a full screen fits the desktop, measured by a short-lived application
-// object as the program's own will see it.
-double MeasureFitFactor(const QStringList &list)
-{
-    double factor = 1.0;
+    QSize size;
     {
         Arguments args(list); // the application object takes its own options out of them
         QGuiApplication probe(args.count(), args.values());
         if (const QScreen *s = QGuiApplication::primaryScreen())
-            factor = FitFactor(s->availableGeometry().size());
+            size = s->availableGeometry().size();
     }
-    return factor;
+    return size;
+}
+
+// The program as it was started, to be typed again in a shell.
+QString ProgramAsStarted(int argc, char **argv)
+{
+    QString name = argc > 0 && argv[0] && *argv[0] ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("lab2");
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (!plain.match(name).hasMatch())
+        name = QLatin1Char('\'') + name.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    return name;
+}
+
+// The argument after `option` (such as Qt's -display), or nothing.
+QString ArgumentAfter(const QStringList &list, const QString &option)
+{
+    QString value;
+    for (qsizetype i = 1; i + 1 < list.size(); ++i)
+        if (list.at(i) == option || list.at(i) == QLatin1Char('-') + option)
+            value = list.at(++i);
+    return value;
+}
+
+bool ClassTableAsked(const QStringList &list)
+{
+    return std::any_of(list.begin() + std::min<qsizetype>(1, list.size()), list.end(), [](const QString &a) {
+        return a == QLatin1String("--class-table") || a.startsWith(QLatin1String("--class-table="));
+    });
 }
 
 QString DisplayOf(const QString &platformName)
@@ -169,21 +189,39 @@ QString DisplayOf(const QString &platformName)
 
 int RunLabProgram(int argc, char **argv)
 {
-    // Without a display the command line is still read, and the class table is drawn offscreen.
-    const bool display = HaveDisplay();
     QStringList list;
     for (int i = 0; i < argc; ++i)
         list << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout), err(stderr);
+    switch (ProgramOptions::AskedFirst(list)) {
+    case ProgramOptions::Question::Help: out << ProgramOptions::UsageText(); return 0;
+    case ProgramOptions::Question::Version: out << ProgramOptions::VersionText(); return 0;
+    case ProgramOptions::Question::None: break;
+    }
 
+    // Without a display the command line is still read, and the class table, which needs none, is
+    // always drawn offscreen.
+    const bool display = HaveDisplay() && !ClassTableAsked(list);
+    // A platform the user named is looked for among Qt's plugins; the program's own choices are there.
+    const bool userNamedPlatform = !RequestedPlatforms(list, qgetenv("QT_QPA_PLATFORM")).isEmpty();
     const ScaleOption option = TakeScaleOption(list);
     if (!option.error.isEmpty()) {
         Warn(option.error);
         return 2;
     }
+    // A factor Qt would choke on (0, nan, inf, 100) never reaches it.
+    QString said;
+    const double base = EnvironmentScale(qgetenv("QT_SCALE_FACTOR"), &said).value_or(1.0);
+    if (!said.isEmpty()) {
+        Warn(said);
+        qunsetenv("QT_SCALE_FACTOR");
+    }
     std::optional<DisplayScale> scale = option.scale;
     if (!display) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     } else {
+        for (const QString &problem : ProgramOptions::SettingsFileProblems())
+            Warn(problem);
         if (!scale) {
             QString warning;
             scale = ScaleFromSettings(&warning);
@@ -197,36 +235,57 @@ int RunLabProgram(int argc, char **argv)
             list.insert(std::min<qsizetype>(2, list.size()), QString::fromLatin1(platform.platform));
         }
     }
+    // Qt ends the program with an abort where it cannot start the platform; said plainly here instead.
+    const QStringList platforms = RequestedPlatforms(list, qgetenv("QT_QPA_PLATFORM"));
+    if (!platforms.isEmpty()) {
+        const QString x11 = ArgumentAfter(list, QStringLiteral("-display"));
+        const QString problem =
+            PlatformProblem(platforms, userNamedPlatform ? AvailablePlatforms(PlatformPluginFolders()) : platforms,
+                            x11.isEmpty() ? qEnvironmentVariable("DISPLAY") : x11,
+                            qEnvironmentVariable("WAYLAND_DISPLAY"), {XServerAnswers, WaylandAnswers});
+        if (!problem.isEmpty()) {
+            Warn(problem);
+            return 1;
+        }
+    }
 
     static std::unique_ptr<Arguments> args;
     args = std::make_unique<Arguments>(list);
-    if (display && scale && scale->kind == DisplayScale::Kind::Fit)
-        ScaleBy(MeasureFitFactor(list));
-    else if (display && scale)
-        ScaleBy(scale->factor);
+    if (display && (scale || base != 1.0)) {
+        QString notice;
+        const QSize desktop = ScaleNeedsDesktop(base, scale) ? MeasureDesktop(list) : QSize();
+        const double factor = FittedScale(base, scale, desktop, &notice);
+        if (!notice.isEmpty())
+            Warn(notice);
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 6));
+    }
 
     QApplication app(args->count(), args->values());
+    CloseXServerProbe();
     QApplication::setApplicationName(QStringLiteral("lab2"));
     // No display name: Qt would show it in every empty caption, and the calculator's caption is empty.
     QApplication::setQuitOnLastWindowClosed(false);
 
     ProgramOptions options;
     QString error;
-    QTextStream out(stdout), err(stderr);
     if (!options.parseCommandLine(QCoreApplication::arguments(), &error)) {
         err << error << Qt::endl << ProgramOptions::UsageText();
         return 2;
     }
-    if (options.helpRequested()) {
-        out << ProgramOptions::UsageText();
+    if (options.helpRequested() || options.versionRequested()) {
+        out << (options.helpRequested() ? ProgramOptions::UsageText() : ProgramOptions::VersionText());
         return 0;
     }
     if (options.classTableFolder())
-        return RunClassTableCommand(*options.classTableFolder(), out, err, DecimalSeparator());
+        return RunClassTableCommand(ClassTableRequest{*options.classTableFolder(), options.outputFolder(),
+                                                      options.schoolClass(), options.since()},
+                                    out, err, QChar(kReportDecimal));
     if (!display) {
-        err << "Лабораторная работа №2 needs a graphical session (X11 or Wayland), and none was found.\n"
-               "Start it from a desktop session, or try it without one under a virtual display:\n"
-               "    xvfb-run -s '-screen 0 1024x768x24' ./lab2"
+        err << QStringLiteral(u"Лабораторной работе №2 нужен графический сеанс (X11 или Wayland), а его нет\n"
+                              u"(не заданы DISPLAY и WAYLAND_DISPLAY). Запустите ее из графического сеанса\n"
+                              u"или попробуйте без него, на виртуальном дисплее:\n"
+                              u"    xvfb-run -s '-screen 0 1024x768x24' %1")
+                   .arg(ProgramAsStarted(argc, argv))
             << Qt::endl;
         return 2;
     }
@@ -234,18 +293,27 @@ int RunLabProgram(int argc, char **argv)
 
     // One copy per user and display, on a real window system only: offscreen starts are never hindered.
     const QString platformName = QGuiApplication::platformName();
-    SingleInstance instance(SingleInstance::SocketName(DisplayOf(platformName)));
+    std::unique_ptr<SingleInstance> instance;
     if (platformName == QLatin1String("xcb") || IsWaylandPlatform(platformName)) {
-        if (instance.AnotherCopyRuns())
+        QString problem;
+        const QString folder = SingleInstance::Folder(&problem);
+        instance = std::make_unique<SingleInstance>(folder, DisplayOf(platformName));
+        if (instance->AnotherCopyRuns())
             return 0;
-        QObject::connect(&instance, &SingleInstance::frontRequested, &ScreenForm::BringProgramToFront);
+        if (problem.isEmpty())
+            problem = instance->problem();
+        if (!problem.isEmpty())
+            Warn(problem);
+        QObject::connect(instance.get(), &SingleInstance::frontRequested, &ScreenForm::BringProgramToFront);
     }
     if (IsWaylandPlatform(platformName))
         Warn(WaylandNotice());
 
     PrepareApplication();
     StartScreens();
-    RunReporter *reports = ConnectReports(options.reportsFolder());
+    RunReporter *reports = ConnectReports(options.reportsFolder(), options.askName());
+    // A logout's SIGHUP or a SIGTERM ends the program as its own exit does: a report under way is kept.
+    QObject::connect(QuitSignals::Install(), &QuitSignals::received, &app, [] { TerminateApplication(); });
     ShowTitleScreen();
     const int code = ApplicationTerminating() ? 0 : app.exec();
     DestroyScreens();

@@ -50,6 +50,14 @@ std::optional<double> ParseDecimalText(const QString &text, QChar separator)
     return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
+QString CommaDecimalText(const QString &text, QChar separator)
+{
+    if (separator == QChar(kReportDecimal) || !ParseDecimalText(text, separator))
+        return text;
+    QString out = text;
+    return out.replace(separator, QChar(kReportDecimal));
+}
+
 BandMark MarkAnswer(const QString &value, const QString &error, const QString &answer, QChar separator)
 {
     const auto v = ParseDecimalText(value, separator);
@@ -91,6 +99,8 @@ QVector<ResultRow> RowsFromLedger(const QStringList &lines, QChar separator)
     for (qsizetype i = 0; i < lines.size(); i += 4) {
         ResultRow r{at(i), at(i + 1), at(i + 2), at(i + 3)};
         r.mark = MarkAnswer(r.value, r.error, r.answer, separator);
+        for (QString *text : {&r.value, &r.error, &r.answer})
+            *text = CommaDecimalText(*text, separator);
         rows.append(r);
     }
     return rows;
@@ -163,4 +173,13 @@ QString ReportFileStem(const QDateTime &time, const QString &computer, const QSt
 {
     return time.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QLatin1Char('_') + SafeNamePart(computer) +
            QLatin1Char('_') + SafeNamePart(login);
+}
+
+QString ReportFileStem(const RunRecord &record)
+{
+    QString stem = ReportFileStem(record.time, record.computer, record.login);
+    if (!record.schoolClass.isEmpty())
+        stem +=
+            QLatin1Char('_') + SafeNamePart(record.schoolClass, 8) + QLatin1Char('_') + SafeNamePart(record.pupil, 40);
+    return stem;
 }

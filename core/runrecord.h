@@ -21,6 +21,11 @@ std::optional<BandMark> BandMarkFromText(const QString &text);
 // least one digit (",5" is 0.5, "5," is 5). Anything else is not a number.
 std::optional<double> ParseDecimalText(const QString &text, QChar separator);
 
+// The report files are for a Russian school: their numbers carry a decimal comma whatever the locale.
+inline constexpr char16_t kReportDecimal = u',';
+// A text that is a number under `separator` written with the decimal comma; any other text as it is.
+QString CommaDecimalText(const QString &text, QChar separator);
+
 // |answer - value| <= error, all three read with the rule above; "—" when any of them is not a number.
 BandMark MarkAnswer(const QString &value, const QString &error, const QString &answer, QChar separator);
 
@@ -40,6 +45,8 @@ struct RunRecord
     QString computer;      // host name
     QString login;         // the account's login
     QString user;          // the account's full name, else the login
+    QString pupil;         // surname and name as the pupil typed them, else the account's full name
+    QString schoolClass;   // the class the pupil typed ("9Б"), else empty
     double startSpeed = 0; // m/s, the true value the trajectory is drawn for
     QVector<ResultRow> rows;
 
@@ -50,8 +57,8 @@ struct RunRecord
     QVector<QPointF> pupilPoints(QChar separator) const;
 };
 
-// Rows from the ledger's lines, four per quantity; an incomplete last group reads its missing lines
-// as empty.
+// Rows from the ledger's lines, four per quantity, numbers read with `separator` and kept with the
+// decimal comma; an incomplete last group reads its missing lines as empty.
 QVector<ResultRow> RowsFromLedger(const QStringList &lines, QChar separator);
 
 // A complete run: all five stages done and the fourteen quantities in the ledger.
@@ -73,3 +80,6 @@ QString CurrentComputer();
 // '_' only, Cyrillic transliterated, each part bounded ("2026-12-20_10-42-07_pc12_ivanov").
 QString SafeNamePart(const QString &text, int maxLength = 32);
 QString ReportFileStem(const QDateTime &time, const QString &computer, const QString &login);
+// A run's stem: the above, and where the pupil typed a name and class, those too, transliterated
+// ("..._ivanov_9B_Ivanov-Ivan"): ASCII names survive every share, archive and teacher's tool.
+QString ReportFileStem(const RunRecord &record);

@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,24 +27,19 @@ struct Fault
     SaveStep step = SaveStep::CheckFolder;
 };
 
-// A rename that never replaces an existing file: atomically where the file system can, else by a
-// hard link, else (shares without either) by a check just before the rename.
-int RenameNoReplace(const QByteArray &from, const QByteArray &to)
+// This computer's name as a part of a file name: letters, digits and '-' only, so '.' splits the name.
+QString HostPart()
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return errno;
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return 0;
-    }
-    if (errno == EEXIST || errno == ENOENT || errno == EACCES || errno == ENOSPC || errno == EROFS)
-        return errno;
-    struct stat st;
-    if (::lstat(to.constData(), &st) == 0)
-        return EEXIST;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    QString out;
+    for (QChar c : QSysInfo::machineHostName())
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-')
+            out.append(c);
+    return out.left(40).isEmpty() ? QStringLiteral("host") : out.left(40);
+}
+
+QString OwnTemporaryPrefix()
+{
+    return QStringLiteral(".lab2.%1.%2.").arg(HostPart()).arg(::getuid());
 }
 
 class Saver
@@ -50,12 +48,13 @@ public:
     Saver(const QString &folder, const SaveFaultHook &hook) : folder_(folder), hook_(hook) {}
     ~Saver()
     {
-        // Whatever did not end up complete is removed: temporary files always, renamed ones unless kept.
-        for (int i = 0; i < temp_.size(); ++i) {
-            if (final_.at(i).isEmpty())
-                ::unlink(temp_.at(i).constData());
-            else if (!keep_)
-                ::unlink(final_.at(i).constData());
+        // Whatever did not end up complete is removed: temporary files and claims always, renamed files
+        // unless the set was kept. Each name removed here is one this set created itself.
+        for (const Item &it : items_) {
+            if (!it.renamed)
+                ::unlink(it.temp.constData());
+            if (!it.final.isEmpty() && (!keep_ || !it.renamed))
+                ::unlink(it.final.constData());
         }
     }
 
@@ -71,15 +70,13 @@ public:
         return true;
     }
 
-    bool writeTemporary(const QString &stem, const SaveItem &item)
+    bool writeTemporary(const SaveItem &item)
     {
         QByteArray path;
         int fd = -1;
         for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-            const QString name = QStringLiteral(".%1.%2.%3.part")
-                                     .arg(stem, item.extension)
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-            const QString full = QDir(folder_).filePath(name);
+            const QString full = QDir(folder_).filePath(
+                TemporaryFileName(item.extension, QRandomGenerator::global()->generate(), ::getpid()));
             if (injected(SaveStep::OpenTemporary, full))
                 return false;
             path = Native(full);
@@ -89,56 +86,68 @@ public:
         }
         if (fd < 0)
             return fail(SaveStep::OpenTemporary, EEXIST);
-        temp_.append(path);
-        final_.append(QByteArray());
-        const bool ok = writeAll(fd, QString::fromLocal8Bit(path), item.bytes);
+        items_.append({path, QByteArray(), false});
+        // The teacher's account reads what the pupil's wrote, whatever the pupil's umask.
+        const bool ok = ::fchmod(fd, 0644) == 0 ? writeAll(fd, QString::fromLocal8Bit(path), item.bytes)
+                                                : fail(SaveStep::OpenTemporary, errno);
         const int closeError = ::close(fd) == 0 ? 0 : errno;
         if (!ok || injected(SaveStep::Close, QString::fromLocal8Bit(path)))
             return false;
         return closeError ? fail(SaveStep::Close, closeError) : true;
     }
 
-    // Renames the temporaries to the first free stem; false with the fault set when that fails.
+    // Claims the first stem whose names are all free, then renames the temporary files over the claims;
+    // false with the fault set when that fails.
     bool publish(const QString &stem, const QVector<SaveItem> &items, std::atomic<SaveState> *state, QStringList *paths)
     {
-        for (int n = 1; n < 1000; ++n) {
+        bool claimed = false;
+        for (int n = 1; n < 1000 && !claimed; ++n) {
             const QString candidate = n == 1 ? stem : QStringLiteral("%1_%2").arg(stem).arg(n);
-            bool taken = false;
-            for (int i = 0; i < items.size() && !taken; ++i) {
-                if (state && state->load() == SaveState::Cancelled)
-                    return fail(SaveStep::Rename, ETIMEDOUT);
+            claimed = true;
+            for (int i = 0; i < items.size() && claimed; ++i) {
                 const QString target = QDir(folder_).filePath(candidate + QLatin1Char('.') + items.at(i).extension);
-                if (injected(SaveStep::Rename, target))
+                if (injected(SaveStep::Claim, target))
                     return false;
                 const QByteArray to = Native(target);
-                const int e = RenameNoReplace(temp_.at(i), to);
-                if (e == EEXIST)
-                    taken = true;
-                else if (e)
-                    return fail(SaveStep::Rename, e);
-                else
-                    final_[i] = to;
+                const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+                if (fd >= 0) {
+                    ::close(fd);
+                    items_[i].final = to;
+                } else if (errno == EEXIST) {
+                    claimed = false;
+                } else {
+                    return fail(SaveStep::Claim, errno);
+                }
             }
-            if (!taken) {
-                SaveState running = SaveState::Running;
-                if (state && !state->compare_exchange_strong(running, SaveState::Committed))
-                    return fail(SaveStep::Rename, ETIMEDOUT); // given up on meanwhile: the set goes again
-                keep_ = true;
-                paths->clear();
-                for (const QByteArray &f : final_)
-                    paths->append(QFile::decodeName(f));
-                return true;
-            }
-            // Another file holds this name: give back what this set took and try the next suffix.
-            for (int i = 0; i < final_.size(); ++i) {
-                if (final_.at(i).isEmpty())
-                    continue;
-                if (::rename(final_.at(i).constData(), temp_.at(i).constData()) != 0)
-                    return fail(SaveStep::Rename, errno);
-                final_[i].clear();
+            if (!claimed) {
+                // Another file holds one of the names: let go of this stem's claims, all empty and ours.
+                for (Item &it : items_) {
+                    if (!it.final.isEmpty())
+                        ::unlink(it.final.constData());
+                    it.final.clear();
+                }
             }
         }
-        return fail(SaveStep::Rename, EEXIST);
+        if (!claimed)
+            return fail(SaveStep::Claim, EEXIST);
+        for (Item &it : items_) {
+            if (state && state->load() == SaveState::Cancelled)
+                return fail(SaveStep::Rename, ETIMEDOUT);
+            if (injected(SaveStep::Rename, QFile::decodeName(it.final)))
+                return false;
+            // Over this set's own empty claim: nobody else's file can be there.
+            if (::rename(it.temp.constData(), it.final.constData()) != 0)
+                return fail(SaveStep::Rename, errno);
+            it.renamed = true;
+        }
+        SaveState running = SaveState::Running;
+        if (state && !state->compare_exchange_strong(running, SaveState::Committed))
+            return fail(SaveStep::Rename, ETIMEDOUT); // given up on meanwhile: the set goes again
+        keep_ = true;
+        paths->clear();
+        for (const Item &it : items_)
+            paths->append(QFile::decodeName(it.final));
+        return true;
     }
 
     Fault fault() const { return fault_; }
@@ -187,15 +196,52 @@ private:
         return true;
     }
 
+    struct Item
+    {
+        QByteArray temp;  // its temporary name
+        QByteArray final; // the name claimed for it, else empty
+        bool renamed = false;
+    };
     QString folder_;
     const SaveFaultHook &hook_;
-    QVector<QByteArray> temp_;  // per item: its temporary name
-    QVector<QByteArray> final_; // per item: its name in the folder once renamed, else empty
+    QVector<Item> items_;
     bool keep_ = false;
     Fault fault_;
 };
 
 } // namespace
+
+QString TemporaryFileName(const QString &extension, quint32 random, qint64 pid)
+{
+    return OwnTemporaryPrefix() +
+           QStringLiteral("%1.%2.%3.part").arg(pid).arg(random, 8, 16, QLatin1Char('0')).arg(extension);
+}
+
+int RemoveStaleTemporaryFiles(const QString &folder)
+{
+    const QByteArray dirPath = Native(folder);
+    DIR *dir = ::opendir(dirPath.constData());
+    if (!dir)
+        return 0;
+    const QString prefix = OwnTemporaryPrefix();
+    int removed = 0;
+    while (const dirent *e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (!name.startsWith(prefix) || !name.endsWith(QLatin1String(".part")))
+            continue;
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
+        // Only a process that is gone: a live one (this one's other writes too) is still writing it.
+        if (!ok || pid <= 0 || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st;
+        const QByteArray path = dirPath + '/' + e->d_name;
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 QString SaveFaultReason(int error, SaveStep step)
 {
@@ -232,6 +278,7 @@ const char *StepName(SaveStep step)
     case SaveStep::OpenTemporary: return "creating a file";
     case SaveStep::Write: return "writing";
     case SaveStep::Close: return "closing a file";
+    case SaveStep::Claim: return "claiming a name";
     case SaveStep::Rename: return "naming a file";
     }
     return "";
@@ -245,9 +292,12 @@ SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVecto
     Saver saver(folder, hook);
     bool ok = saver.checkFolder();
     for (int i = 0; ok && i < items.size(); ++i)
-        ok = saver.writeTemporary(stem, items.at(i));
+        ok = saver.writeTemporary(items.at(i));
     if (ok)
         ok = saver.publish(stem, items, state, &out.paths);
+    // After the set is safe, so that listing a long folder never holds it up.
+    if (ok)
+        RemoveStaleTemporaryFiles(folder);
     out.ok = ok;
     if (!ok) {
         const Fault f = saver.fault();

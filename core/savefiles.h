@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Putting a set of files into a folder that may be a slow or failing network share: each file is
-// written to a hidden temporary file in the same folder and renamed when complete, never over an
-// existing file; on any fault nothing of the set is left behind. Qt Core only, no event loop needed,
-// so it runs on a worker thread.
+// written to a hidden temporary file in the same folder; then the set's final names are claimed by
+// creating them exclusively, and each temporary file is renamed over its own claim. Only open(O_EXCL)
+// and rename(2) are needed, so no file system (shares without hard links or RENAME_NOREPLACE included)
+// lets one report replace another. On any fault nothing of the set is left behind. Qt Core only, no
+// event loop needed, so it runs on a worker thread.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +23,7 @@ struct SaveItem
 // The steps a fault can be injected before, for tests: the hook gets the step and the path it acts on
 // and returns 0 to go on or an errno value to make that step fail as the system would. It may also
 // block (a share that does not answer) or change the folder (one that vanishes mid-write).
-enum class SaveStep { CheckFolder, OpenTemporary, Write, Close, Rename };
+enum class SaveStep { CheckFolder, OpenTemporary, Write, Close, Claim, Rename };
 using SaveFaultHook = std::function<int(SaveStep step, const QString &path)>;
 
 struct SaveOutcome
@@ -41,6 +43,13 @@ enum class SaveState : int { Running, Committed, Cancelled };
 // commit is removed again and the outcome says so.
 SaveOutcome SaveFileSet(const QString &folder, const QString &stem, const QVector<SaveItem> &items,
                         const SaveFaultHook &hook = {}, std::atomic<SaveState> *state = nullptr);
+
+// The hidden temporary name of one file of a set: it carries this computer, this user and this process,
+// so a later write can tell its own stale ones (of a process that was killed) from another's.
+QString TemporaryFileName(const QString &extension, quint32 random, qint64 pid);
+// Removes this computer's and this user's temporary files in `folder` whose process has ended; returns
+// how many. Every write that succeeds does this after it.
+int RemoveStaleTemporaryFiles(const QString &folder);
 
 // The plain Russian reason for a system error number met at a step; short enough for the message window.
 QString SaveFaultReason(int error, SaveStep step);

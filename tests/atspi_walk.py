@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running program's accessible tree through AT-SPI, as a screen reader does, and presses
-# "далее" on the title through it. Exit 0: passed; 1: failed; 77: the accessibility bus is not usable.
+# "далее" on the title through it; the program runs with reports on, so the pupil's name window is met. Exit 0: passed; 1: failed; 77: the accessibility bus is not usable.
 import sys
 import time
 
@@ -149,6 +149,14 @@ if len(links) != 5:
 if "собрать установку" not in links[0].description:
     fail(f"the first stage link is described as '{links[0].description}'")
 press(links[0])
+# Reports are on: the pupil's name window comes before stage 1; its fields are filled and "далее"
+# pressed through AT-SPI.
+pupil = until("the pupil's name window 'Ученик'", 10, frame("Ученик"))
+if pupil.getRoleName() != "dialog":
+    fail(f"the pupil's name window is a {pupil.getRoleName()}, not a dialog")
+for field, text in (("Фамилия и имя", "Иванов Иван"), ("Класс", "9Б")):
+    expect(pupil, "text", field).queryEditableText().setTextContents(text)
+press(expect(pupil, "push button", "далее", ["Press"]))
 bench = until("the bench in stage 1", 10, screen("Этап 1: установка лотка"))
 expect(bench, "spin button", "лоток с шариком: высота над столом")
 expect(bench, "text", "время падения шарика, с")

@@ -24,7 +24,8 @@ quiet_leaks "$run_dir"
 
 # The session bus starts the accessibility bus and its registry on demand.
 dbus-run-session -- bash -c '
-  "$1" >"$3/program.log" 2>&1 &
+  mkdir -p "$3/reports"
+  "$1" --results-dir "$3/reports" >"$3/program.log" 2>&1 &
   app=$!
   timeout 60 /usr/bin/python3 "$2"
   code=$?

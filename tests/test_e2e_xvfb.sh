@@ -359,12 +359,32 @@ has_comma() {
   ((digit_bottom > 0 && text_bottom >= digit_bottom + 2))
 }
 
+# The pupil's name window (reports on): up and active before stage 1; the name and the class typed
+# over what it offers, Tab between them, Enter goes on. Latin letters: xdotool types a letter the
+# keyboard map lacks by remapping a key on the fly, which a busy machine can lose; the Cyrillic name
+# is typed in the offscreen tests (tst_reportwriter).
+name_window_up() {
+  eval "$(xdotool getactivewindow getwindowgeometry --shell 2>/dev/null)" || return 1
+  [ "${WIDTH:-0}" = 320 ] && [ "${HEIGHT:-0}" = 262 ]
+}
+enter_pupil() {
+  begin 'the pupil name'
+  until_true "the name window before stage 1" 10 name_window_up
+  check_window "$TITLE"
+  xdotool key --delay 60 ctrl+a
+  type_text "Ivanov Ivan"
+  xdotool key --delay 60 Tab ctrl+a
+  type_text "9B"
+  xdotool key --delay 60 Return
+}
+
 # One run of the five stages from the work plan, ending on the results screen.
 # run_stages full|quick: the full run also opens the calculator on every computing screen.
 run_stages() {
   local mode=$1 n
   begin 'stage 1: the bench'
   click 660 236
+  enter_pupil
   expect bench1
   # Grab the chute (its top at 476) and drag it up by 392 pixels, 196 mm at 2 pixels a millimetre.
   begin 'stage 1: chute at 196 mm'
@@ -556,7 +576,11 @@ until_true "the ball rolling along the heading" 10 strip_rolling
 cursor_is_hand() { case "$("$probe" cursor)" in pointer | hand1 | hand2 | pointing_hand) return 0 ;; esac; return 1; }
 cursor_is_not_hand() { ! cursor_is_hand; }
 xdotool mousemove $((737 + OX)) $((547 + OY))
-until_true "the hand over \"далее\"" 5 cursor_is_hand
+for _ in $(seq 50); do cursor_is_hand && break; sleep 0.1; done
+# Without a cursor theme X shows its built-in cursors, which carry no name the probe could read.
+cursor_is_hand || [ -n "$("$probe" cursor)" ] ||
+  fail "the cursor over \"далее\" has no name: no cursor theme is installed (tools/install-deps.sh test installs dmz-cursor-theme)"
+until_true "the hand over \"далее\"" 1 cursor_is_hand
 xdotool mousemove $((400 + OX)) $((300 + OY))
 until_true "the arrow beside \"далее\"" 5 cursor_is_not_hand
 
@@ -601,6 +625,7 @@ check_strip_quiet
 run_stages full
 begin 'the first run report'
 until_true "a PDF and a CSV of the run in the reports folder" 20 report_pairs 1
+ls "$reports" | grep -q '_9B_Ivanov-Ivan\.csv$' || fail "the report is not named by the pupil: $(ls "$reports")"
 is_up results || fail "the results screen changed while the report was written: [$up]"
 
 begin 'заново'
@@ -614,8 +639,8 @@ run_stages quick
 begin 'the second run report'
 until_true "a second pair of files for the second run" 20 report_pairs 2
 
-# No internal name reaches the window manager: the lab window and the message window are named as the
-# program, the calculator's caption is empty, and there is no other window.
+# No internal name reaches the window manager: the lab window, the message window and the pupil's name
+# window are named as the program, the calculator's caption is empty, and there is no other window.
 begin 'window names'
 named=0
 for win in $(xdotool search --pid "$app_pid" 2>/dev/null); do
@@ -626,7 +651,7 @@ for win in $(xdotool search --pid "$app_pid" 2>/dev/null); do
     *) fail "window $win is named: $net" ;;
   esac
 done
-((named == 2)) || fail "$named windows are named \"$TITLE\", not the lab window and the message"
+((named == 3)) || fail "$named windows are named \"$TITLE\", not the lab window, the message and the name window"
 
 begin 'the corner square'
 click 24 24
@@ -666,6 +691,7 @@ keys Escape
 expect plan
 begin 'keyboard: stage 1'
 keys shift+Tab Return
+enter_pupil
 expect bench1
 # Tab goes in reading order: from the entry field past "далее" round to the chute; 19 Page Up and 6 Up
 # raise it by 392 px, to 196 mm; then on past the calculator link back to the entry field.
@@ -759,6 +785,7 @@ until_true "the title centred on 1920x1080" 5 window_at 560 240 800 600
 walk_to_plan
 begin '1920x1080: the calculator beside the bench'
 click 660 236
+enter_pupil
 expect bench1
 first_calc=''
 open_calculator 512 256
@@ -767,9 +794,10 @@ expect bench1
 kill "$app_pid"; wait "$app_pid" 2>/dev/null; app_pid=''
 
 # At 200 % scaling a 1920x1080 display is a desktop of 960x540: the title's top-left corner stays on it,
-# so "выход" is in reach, and Esc on it ends the program.
+# so "выход" is in reach, and Esc on it ends the program. (The screen's own factor: QT_SCALE_FACTOR=2 is
+# lowered to what fits, as test_startup_xvfb checks.)
 begin '200 %: title'
-QT_SCALE_FACTOR=2 start_program
+QT_SCREEN_SCALE_FACTORS=2 start_program
 until_true "the title at the top of a 960x540 desktop" 10 window_at 160 0 1600 1200
 exit_blue() { [ "$("$probe" count $((160 + 2 * 688)) 48 $((160 + 2 * 787)) 92 0 0 170 40)" -ge 200 ]; }
 until_true "the title's \"выход\" on the display" 5 exit_blue

@@ -21,8 +21,8 @@ QStringList Ledger(const QStringList &answers)
 {
     QStringList lines;
     for (int i = 0; i < kCompleteRunQuantities; ++i)
-        lines << QStringLiteral(u"величина %1,м").arg(i) << QStringLiteral("0,%1").arg(100 + i)
-              << QStringLiteral("0,010") << answers.value(i);
+        lines << RunQuantityNames().at(i) << QStringLiteral("0,%1").arg(100 + i) << QStringLiteral("0,010")
+              << answers.value(i);
     return lines;
 }
 
@@ -33,6 +33,8 @@ RunRecord Run(const QString &time, const QString &computer, const QStringList &a
     r.computer = computer;
     r.login = QStringLiteral("ivanov");
     r.user = QStringLiteral(u"Иванов Иван");
+    r.pupil = QStringLiteral(u"Иванов Иван");
+    r.schoolClass = QStringLiteral(u"9Б");
     r.rows = RowsFromLedger(Ledger(answers), kComma);
     return r;
 }
@@ -237,11 +239,15 @@ private slots:
         QTest::newRow("apostrophe") << "'=1"
                                     << "''=1";
         QTest::newRow("negative number") << "-0,5"
-                                         << "-0,5";
+                                         << "\"-0,5\"";
         QTest::newRow("signed number") << "+12"
                                        << "+12";
-        QTest::newRow("plain") << "0,21"
-                               << "0,21";
+        QTest::newRow("decimal comma") << "0,21"
+                                       << "\"0,21\"";
+        QTest::newRow("tab") << "a\tb"
+                             << "\"a\tb\"";
+        QTest::newRow("plain") << "021"
+                               << "021";
     }
 
     // A pupil's text that a spreadsheet would run as a formula is written as text, and read back as typed.
@@ -307,30 +313,92 @@ private slots:
         someWrong[7] = "x";
         ClassTable table;
         QString reason;
-        QVERIFY(AddToClassTable(&table, Run("2026-12-20 10:50:00", "pc07", someWrong), &reason));
-        QVERIFY(AddToClassTable(&table, Run("2026-12-20 10:42:07", "pc12", allRight), &reason));
+        // A foreign file read first does not set the quantities: the program's own do.
         RunRecord foreign = Run("2026-12-20 10:43:00", "pc01", allRight);
         foreign.rows[3].name = QStringLiteral(u"другая величина");
         QVERIFY(!AddToClassTable(&table, foreign, &reason));
         QVERIFY(reason.contains(QStringLiteral(u"другой набор величин")));
+        RunRecord b = Run("2026-12-20 10:50:00", "pc07", someWrong);
+        b.pupil = QStringLiteral(u"Петрова Анна");
+        RunRecord a = Run("2026-12-20 10:55:00", "pc12", allRight);
+        a.pupil = QStringLiteral(u"Ёлкин Пётр"); // "Ё" sorts as "Е", before "П"
+        RunRecord older = Run("2026-12-20 10:40:00", "pc03", allRight);
+        older.schoolClass = QStringLiteral(u"10А"); // after 9Б
+        for (const RunRecord &r : {older, b, a})
+            QVERIFY2(AddToClassTable(&table, r, &reason), qPrintable(reason));
+        a.rows[1].value = "0,5"; // each run's own true value goes beside its answer
+        table.runs[2].rows[1].value = "0,5";
         SortClassTable(&table);
 
         QVector<QStringList> rows;
         QVERIFY(ParseCsv(ClassTableCsvBytes(table), &rows, &reason));
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 1 + 3 + 1);
         const QStringList header = rows.at(0);
-        QCOMPARE(header.size(), 4 + 2 * kCompleteRunQuantities + 1);
-        QCOMPARE(header.mid(0, 4), QStringList({QStringLiteral(u"время"), QStringLiteral(u"компьютер"),
-                                                QStringLiteral(u"пользователь"), QStringLiteral(u"учетная запись")}));
-        QCOMPARE(header.at(4), QStringLiteral(u"величина 0,м"));
-        QCOMPARE(header.at(5), QStringLiteral(u"величина 0,м: в пределах"));
-        QCOMPARE(rows.at(1).mid(0, 2), QStringList({"2026-12-20 10:42:07", "pc12"}));
+        QCOMPARE(header.size(), 5 + 4 * kCompleteRunQuantities + 1);
+        QCOMPARE(header.mid(0, 5),
+                 QStringList({QStringLiteral(u"время"), QStringLiteral(u"компьютер"), QStringLiteral(u"класс"),
+                              QStringLiteral(u"ученик"), QStringLiteral(u"учетная запись")}));
+        const QString first = RunQuantityNames().at(1);
+        QCOMPARE(header.mid(5 + 4, 4),
+                 QStringList({first + QStringLiteral(u": ответ"), first + QStringLiteral(u": размер"),
+                              first + QStringLiteral(u": ± погрешность"), first + QStringLiteral(u": в пределах")}));
+        QCOMPARE(rows.at(1).mid(1, 3), QStringList({"pc12", QStringLiteral(u"9Б"), QStringLiteral(u"Ёлкин Пётр")}));
+        QCOMPARE(rows.at(1).mid(5 + 4, 4), QStringList({"0,101", "0,5", "0,010", QStringLiteral(u"да")}));
         QCOMPARE(rows.at(1).last(), "13");
         QCOMPARE(rows.at(2).at(1), "pc07");
-        QCOMPARE(rows.at(2).at(4 + 2 * 2), "5");
-        QCOMPARE(rows.at(2).at(4 + 2 * 2 + 1), QStringLiteral(u"нет"));
-        QCOMPARE(rows.at(2).at(4 + 2 * 7 + 1), QStringLiteral(u"—"));
+        QCOMPARE(rows.at(2).mid(5 + 4 * 2, 4), QStringList({"5", "0,102", "0,010", QStringLiteral(u"нет")}));
+        QCOMPARE(rows.at(2).at(5 + 4 * 7 + 3), QStringLiteral(u"—"));
         QCOMPARE(rows.at(2).last(), "11");
+        QCOMPARE(rows.at(3).at(2), QStringLiteral(u"10А"));
+        // The last row: each quantity's share of answers within the band; the height has no answers.
+        const QStringList shares = rows.at(4);
+        QCOMPARE(shares.size(), header.size());
+        QCOMPARE(shares.at(0), QStringLiteral(u"доля ответов в пределах погрешности"));
+        QCOMPARE(shares.at(5 + 3), QStringLiteral(u"—"));
+        QCOMPARE(shares.at(5 + 4 + 3), "1,00");
+        QCOMPARE(shares.at(5 + 4 * 2 + 3), "0,67");
+        QCOMPARE(shares.last(), "0,95"); // 37 of 39
+    }
+
+    void decimalCommaWhateverTheLocale()
+    {
+        // A ledger written under a locale with a decimal point: the files still carry commas, and a file
+        // from such a locale reads back with commas. The height's fixed "0,001" is left as it is.
+        QStringList lines = Ledger(QStringList(kCompleteRunQuantities, "0,1"));
+        lines[2] = "0,001";
+        for (int i = 0; i < lines.size(); ++i)
+            if (i % 4 && i != 2)
+                lines[i].replace(',', '.');
+        RunRecord r = Run("2026-12-20 10:42:07", "pc12", {});
+        r.rows = RowsFromLedger(lines, QChar(u'.'));
+        QCOMPARE(r.rows.at(1), (ResultRow{RunQuantityNames().at(1), "0,101", "0,010", "0,1", BandMark::Within}));
+        QCOMPARE(r.rows.at(0).error, "0,001");
+        const QByteArray bytes = RunCsvBytes(r);
+        QVERIFY(!QRegularExpression("[0-9][.][0-9]").match(QString::fromUtf8(bytes)).hasMatch());
+
+        RunRecord back;
+        QString reason;
+        QByteArray pointed = bytes;
+        pointed.replace("\"0,101\"", "0.101").replace("\"0,1\"", "0.1");
+        QVERIFY(pointed.contains("0.101"));
+        QVERIFY2(ReadRunCsv(pointed, &back, &reason), qPrintable(reason));
+        QCOMPARE(back.rows, r.rows);
+    }
+
+    void oldFilesStillRead()
+    {
+        // A file from before the pupil's name had its own columns: the account's name stands for the pupil.
+        const RunRecord r = Run("2026-12-20 10:42:07", "pc12", QStringList(kCompleteRunQuantities, "0,1"));
+        QVector<QStringList> rows;
+        QString reason;
+        QVERIFY(ParseCsv(RunCsvBytes(r), &rows, &reason));
+        for (QStringList &row : rows)
+            row.remove(4, 2);
+        RunRecord back;
+        QVERIFY2(ReadRunCsv(CsvBytes(rows), &back, &reason), qPrintable(reason));
+        QCOMPARE(back.pupil, r.user);
+        QCOMPARE(back.schoolClass, QString());
+        QCOMPARE(back.rows, r.rows);
     }
 
     void options_data()
@@ -353,6 +421,18 @@ private slots:
                                   << QStringLiteral(u"После «--results-dir» нужна папка") << "" << false;
         QTest::newRow("stray") << QStringList{"file.txt"} << QStringLiteral(u"Лишний аргумент «file.txt»") << ""
                                << false;
+        QTest::newRow("the teacher's choices")
+            << QStringList{"--class-table",       "/tmp/c",  "--output=/tmp/o", "--class",
+                           QStringLiteral(u"9Б"), "--since", "2026-12-21"}
+            << "/srv/user"
+            << "/tmp/c" << true;
+        QTest::newRow("bad date") << QStringList{"--class-table", "/tmp/c", "--since", "21.12.2026"}
+                                  << QStringLiteral(u"Неверная дата «21.12.2026»") << "" << false;
+        QTest::newRow("no class") << QStringList{"--class-table", "/tmp/c", "--class"}
+                                  << QStringLiteral(u"После «--class» нужен класс") << "" << false;
+        QTest::newRow("class without the table")
+            << QStringList{"--class", QStringLiteral(u"9Б")}
+            << QStringLiteral(u"«--class» действует только вместе с «--class-table»") << "" << false;
     }
     void options()
     {
@@ -378,6 +458,11 @@ private slots:
         o.readSettings();
         QCOMPARE(o.reportsFolder(), folder);
         QCOMPARE(o.classTableFolder().value_or(QString()), classTable);
+        if (arguments.contains("--output=/tmp/o")) {
+            QCOMPARE(o.outputFolder(), "/tmp/o");
+            QCOMPARE(o.schoolClass(), QStringLiteral(u"9Б"));
+            QCOMPARE(o.since(), QDate(2026, 12, 21));
+        }
     }
 
     void settingsPlaces()
@@ -399,6 +484,11 @@ private slots:
         WriteFile(user + "/lab2/lab2.conf", "[Reports]\nFolder=\n");
         o.readSettings();
         QCOMPARE(o.reportsFolder(), QString()); // the user switches them off
+        QVERIFY(o.askName());
+        WriteFile(user + "/lab2/lab2.conf", "[Reports]\nFolder=~/results\nAskName=false\n");
+        o.readSettings();
+        QCOMPARE(o.reportsFolder(), QDir::homePath() + "/results"); // no shell reads the file: the program does
+        QVERIFY(!o.askName());
 
         qunsetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_CONFIG_DIRS");

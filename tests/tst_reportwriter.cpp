@@ -3,20 +3,28 @@
 // every fault (missing, not writable, full, vanishing, too slow) told once with nothing left behind,
 // the results screen's hook, and the class-table command with its damaged files.
 #include "app/classtablecommand.h"
+#include "app/quitsignals.h"
 #include "app/reports.h"
 #include "app/reportwriter.h"
 #include "core/labstate.h"
 #include "core/ledger.h"
 #include "core/runcsv.h"
 #include "screens/finale/finalUnit.h"
+#include "screens/shell/nameUnit.h"
+#include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace labtest;
@@ -30,16 +38,23 @@ RunRecord SampleRun(const QString &time = QStringLiteral("2026-12-20 10:42:07"))
 {
     QStringList lines;
     for (int i = 0; i < kCompleteRunQuantities; ++i)
-        lines << QStringLiteral(u"величина %1,м").arg(i) << QStringLiteral("0,%1").arg(100 + i)
-              << QStringLiteral("0,010") << (i ? QStringLiteral("0,%1").arg(100 + i) : QString());
+        lines << RunQuantityNames().at(i) << QStringLiteral("0,%1").arg(100 + i) << QStringLiteral("0,010")
+              << (i ? QStringLiteral("0,%1").arg(100 + i) : QString());
     RunRecord r;
     r.time = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     r.computer = QStringLiteral("pc12");
     r.login = QStringLiteral("ivanov");
     r.user = QStringLiteral(u"Иванов Иван");
+    r.pupil = r.user; // as where the name is not asked
     r.startSpeed = 1.0;
     r.rows = RowsFromLedger(lines, kComma);
     return r;
+}
+
+// Why the report was not saved, as the writer tells it.
+QString Told(const QString &reason)
+{
+    return QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason);
 }
 
 // Everything in the folder, hidden files included.
@@ -59,6 +74,31 @@ void Write(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Types text as key events (QTest's own key clicks know ASCII only).
+void TypeText(QWidget *target, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, c == u' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// Runs `act` once the pupil's name window is up (it is modal: the caller's click waits in its loop).
+void OnNameWindow(QTimer *watch, const std::function<void()> &act)
+{
+    watch->disconnect();
+    QObject::connect(watch, &QTimer::timeout, [watch, act] {
+        // Up and active: the keys go where the pupil's would.
+        if (!nameForm.created() || !nameForm->isVisible() || QApplication::activeWindow() != nameForm)
+            return;
+        watch->stop();
+        act();
+    });
+    watch->start(0);
 }
 
 // Waits for a writer's thread to end, its outcome awaited or not.
@@ -135,6 +175,95 @@ private slots:
         QCOMPARE(Entries(dir.path()).size(), 4);
     }
 
+    void thirtyWritersOfOneNameKeepThirtyPairs()
+    {
+        // A class finishing in the same second under one login: every pair is kept, each whole.
+        QTemporaryDir dir;
+        constexpr int kWriters = 30;
+        QSemaphore go;
+        std::vector<std::thread> writers;
+        std::vector<SaveOutcome> outcomes(kWriters);
+        for (int i = 0; i < kWriters; ++i)
+            writers.emplace_back([&, i] {
+                const QByteArray mine = QByteArray::number(i);
+                go.acquire();
+                outcomes[size_t(i)] = SaveFileSet(dir.path(), "same", {{"pdf", mine}, {"csv", mine}});
+            });
+        go.release(kWriters);
+        for (std::thread &t : writers)
+            t.join();
+        QSet<QByteArray> contents;
+        for (const SaveOutcome &o : outcomes) {
+            QVERIFY2(o.ok, qPrintable(o.detail));
+            QCOMPARE(o.paths.at(0).chopped(3), o.paths.at(1).chopped(3));
+            const QByteArray pdf = Read(o.paths.at(0));
+            QCOMPARE(Read(o.paths.at(1)), pdf);
+            contents.insert(pdf);
+        }
+        QCOMPARE(contents.size(), kWriters);
+        QCOMPARE(Entries(dir.path()).size(), 2 * kWriters);
+    }
+
+    void claimLostToAnotherWriterMovesOn()
+    {
+        // Another writer creates the name between this set's look and its claim: that file stays whole.
+        QTemporaryDir dir;
+        const QString taken = dir.filePath("run.csv");
+        const SaveFaultHook other = [&](SaveStep s, const QString &path) {
+            if (s == SaveStep::Claim && path == taken && !QFileInfo::exists(taken))
+                Write(taken, "the other writer's");
+            return 0;
+        };
+        const SaveOutcome o = SaveFileSet(dir.path(), "run", {{"pdf", "pdf"}, {"csv", "csv"}}, other);
+        QVERIFY2(o.ok, qPrintable(o.detail));
+        QCOMPARE(o.paths, QStringList({dir.filePath("run_2.pdf"), dir.filePath("run_2.csv")}));
+        QCOMPARE(Read(taken), QByteArray("the other writer's"));
+        QCOMPARE(Entries(dir.path()), QStringList({"run.csv", "run_2.csv", "run_2.pdf"}));
+    }
+
+    void readableByOthersWhateverTheUmask()
+    {
+        QTemporaryDir dir;
+        const mode_t old = ::umask(077);
+        const SaveOutcome o = SaveFileSet(dir.path(), "run", {{"pdf", "pdf"}, {"csv", "csv"}});
+        ::umask(old);
+        QVERIFY(o.ok);
+        for (const QString &path : o.paths) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0644));
+        }
+    }
+
+    void staleTemporaryFilesOfThisUserGo()
+    {
+        // A writer killed with -9 leaves its temporary file; the next write removes it, and only files
+        // of this computer and user whose process is gone.
+        QTemporaryDir dir;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        const QString killed = TemporaryFileName("csv", 1, child);
+        Write(dir.filePath(killed), "half");
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QString live = TemporaryFileName("csv", 2, ::getpid());
+        QString otherHost = TemporaryFileName("csv", 3, child);
+        otherHost.replace(QStringLiteral(".lab2.%1.").arg(otherHost.section('.', 2, 2)), ".lab2.otherpc.");
+        QString otherUser = TemporaryFileName("csv", 4, child);
+        otherUser.replace(QStringLiteral(".%1.%2.").arg(::getuid()).arg(child),
+                          QStringLiteral(".%1.%2.").arg(::getuid() + 1).arg(child));
+        for (const QString &name : {live, otherHost, otherUser})
+            Write(dir.filePath(name), "not ours to remove");
+        QVERIFY(SaveFileSet(dir.path(), "run", {{"csv", "csv"}}).ok);
+        QStringList kept{live, otherHost, otherUser, "run.csv"};
+        kept.sort();
+        QCOMPARE(Entries(dir.path()), kept);
+    }
+
     void faults_data()
     {
         QTest::addColumn<bool>("folderExists");
@@ -176,7 +305,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(saved.count(), 0);
         QCOMPARE(failed.count(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral(u"Отчет о работе не сохранен: %1.").arg(reason));
+        QCOMPARE(failed.at(0).at(0).toString(), Told(reason));
         if (folderExists)
             QCOMPARE(Entries(folder), QStringList());
     }
@@ -240,10 +369,9 @@ private slots:
             ended(&writer, &ReportWriter::writeEnded);
         writer.writeRun(SampleRun(), kComma);
         QVERIFY(reached.tryAcquire(1, kWait));
-        QCOMPARE(Entries(dir.path()).size(), 2); // the named PDF and the CSV's temporary file
+        QCOMPARE(Entries(dir.path()).size(), 3); // the named PDF, the CSV's claimed name and its temporary file
         QVERIFY(failed.wait(kWait));
-        QCOMPARE(failed.at(0).at(0).toString(),
-                 QStringLiteral(u"Отчет о работе не сохранен: папка отчетов не ответила за 1 с."));
+        QCOMPARE(failed.at(0).at(0).toString(), Told(QStringLiteral(u"папка отчетов не ответила за 1 с")));
         QCOMPARE(writer.runningWrites(), 1);
         answer.release();
         QVERIFY(ended.wait(kWait));
@@ -323,11 +451,17 @@ private slots:
         QVERIFY(failed.wait(kWait));
         QVERIFY(WaitEnded(*reporter.writer()));
         QCoreApplication::processEvents();
+        // The pupil is told what to do; why stays under the table until "заново".
         QCOMPARE(watch.messages(),
-                 QStringList(QStringLiteral(u"Отчет о работе не сохранен: папка отчетов не найдена.")));
+                 QStringList(QStringLiteral(u"Отчет не сохранен. Перепишите результаты в тетрадь и скажите учителю.")));
+        auto *note = Control<TextLabel>(finalForm, "ReportNote");
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), Told(QStringLiteral(u"папка отчетов не найдена")));
         // The run goes on unchanged: same screen, same results.
         QCOMPARE(VisibleScreens(), QStringList({"Form1", "finalForm"}));
         QCOMPARE(resultsLedger.lines(), ledger);
+        finalForm->Image4Click();
+        QVERIFY(note->isHidden());
         BackToStart();
     }
 
@@ -346,6 +480,199 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(watch.messages().size(), 1);
         BackToStart();
+    }
+
+    void pupilNamesTheRun()
+    {
+        // Reports on: the name window comes before stage 1; both fields are required, Esc leaves the
+        // plan as it was, Tab and Enter go on; the run's files carry the name and class; the next run
+        // offers them again.
+        BackToStart();
+        QTemporaryDir dir;
+        RunReporter reporter(dir.path(), finalForm);
+        reporter.askPupilBeforeEachRun();
+        QSignalSpy saved(reporter.writer(), &ReportWriter::saved);
+        Form4->ShowScreen();
+        QTimer watch;
+        QStringList told;
+        OnNameWindow(&watch, [&] {
+            auto *name = Control<QLineEdit>(nameForm, "Edit1");
+            told << QString::number(QApplication::focusWidget() == name);
+            TypeText(name, QStringLiteral(u"Иванов  Иван "));
+            QTest::keyClick(name, Qt::Key_Return);
+            told << Control<TextLabel>(nameForm, "Label3")->text() << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        Form4->etapClick(1);
+        QCOMPARE(told, QStringList({"1", QStringLiteral(u"Введите класс, например 9Б."), "Edit2"}));
+        QVERIFY(!nameForm->isVisible());
+        QVERIFY(!Form4->etapDone(1));
+        QCOMPARE(VisibleScreens(), QStringList({"Form1", "Form4"}));
+
+        OnNameWindow(&watch, [&] {
+            auto *name = Control<QLineEdit>(nameForm, "Edit1");
+            TypeText(name, QStringLiteral(u"Иванов  Иван "));
+            QTest::keyClick(name, Qt::Key_Tab);
+            told << QApplication::focusWidget()->objectName();
+            TypeText(QApplication::focusWidget(), QStringLiteral(u"9Б"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        Form4->etapClick(1);
+        QCOMPARE(told.last(), "Edit2");
+        QVERIFY(Form4->etapDone(1));
+        QCOMPARE(reporter.pupil().name, QStringLiteral(u"Иванов Иван"));
+        QCOMPARE(reporter.pupil().schoolClass, QStringLiteral(u"9Б"));
+
+        FillCompleteRun();
+        finalForm->ShowScreen();
+        QVERIFY(saved.wait(kWait));
+        QVERIFY(WaitEnded(*reporter.writer()));
+        const QString csv = saved.at(0).at(1).toString();
+        QVERIFY2(csv.endsWith("_9B_Ivanov-Ivan.csv"), qPrintable(csv));
+        RunRecord back;
+        QString reason;
+        QVERIFY(ReadRunCsv(Read(csv), &back, &reason));
+        QCOMPARE(back.pupil, QStringLiteral(u"Иванов Иван"));
+        QCOMPARE(back.schoolClass, QStringLiteral(u"9Б"));
+        QCOMPARE(back.user, CurrentIdentity().fullName);
+
+        // The next run: "начать сначала" reset the plan; the window comes again, filled in.
+        finalForm->Image4Click();
+        BackToStart();
+        Form4->ShowScreen();
+        QStringList offered;
+        OnNameWindow(&watch, [&] {
+            offered << Control<QLineEdit>(nameForm, "Edit1")->text() << Control<QLineEdit>(nameForm, "Edit2")->text();
+            Click(Control<PictureControl>(nameForm, "Image2"));
+        });
+        Form4->etapClick(1);
+        QCOMPARE(offered, QStringList({QStringLiteral(u"Иванов Иван"), QStringLiteral(u"9Б")}));
+        QVERIFY(Form4->etapDone(1));
+        BackToStart();
+    }
+
+    void nameWindowIsNamedForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("window") << "" << QStringLiteral(u"Ученик");
+        QTest::newRow("name") << "Edit1" << QStringLiteral(u"Фамилия и имя");
+        QTest::newRow("class") << "Edit2" << QStringLiteral(u"Класс");
+        QTest::newRow("далее") << "Image2" << QStringLiteral(u"далее");
+    }
+    void nameWindowIsNamedForScreenReaders()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QWidget *w = control.isEmpty() ? static_cast<QWidget *>(nameForm) : nameForm->findChild<QWidget *>(control);
+        QVERIFY(w);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), name);
+        if (control.isEmpty())
+            QCOMPARE(a->role(), QAccessible::Dialog);
+        else
+            QVERIFY(w->focusPolicy() & Qt::TabFocus);
+    }
+
+    void withoutTheNameTheFlowIsAsAlways()
+    {
+        // Reports on with the name not asked (Reports/AskName=false): stage 1 opens at once, and the
+        // account's full name stands for the pupil.
+        BackToStart();
+        QTemporaryDir dir;
+        RunReporter reporter(dir.path(), finalForm);
+        const bool hadWindow = nameForm.created();
+        Form4->ShowScreen();
+        Form4->etapClick(1);
+        QVERIFY(Form4->etapDone(1));
+        QVERIFY(!hadWindow || !nameForm->isVisible());
+        QCOMPARE(reporter.CurrentRun().pupil, CurrentIdentity().fullName);
+        QCOMPARE(reporter.CurrentRun().schoolClass, QString());
+        BackToStart();
+    }
+
+    void lateFailureIsNotToldToTheNextPupil()
+    {
+        // The first run's write hangs; the pupil presses "заново" and the next pupil finishes a run whose
+        // report is saved. The first run's failure, coming now, goes to standard error only.
+        BackToStart();
+        QTemporaryDir dir;
+        QSemaphore answer;
+        std::atomic<int> writes{0};
+        ReportWriter::Options o;
+        o.faultHook = [&](SaveStep s, const QString &) {
+            if (s != SaveStep::CheckFolder)
+                return 0;
+            if (++writes > 1)
+                return 0;
+            answer.acquire();
+            return EIO;
+        };
+        RunReporter reporter(dir.path(), finalForm, o);
+        QSignalSpy saved(reporter.writer(), &ReportWriter::saved), failed(reporter.writer(), &ReportWriter::failed);
+        MessageWatch watch;
+        FillCompleteRun();
+        finalForm->ShowScreen();
+        QTRY_COMPARE_WITH_TIMEOUT(writes.load(), 1, kWait); // the write starts from the event loop
+        finalForm->Image4Click();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the pupil was not told, because the run had ended"));
+        answer.release();
+        QVERIFY(failed.wait(kWait));
+        FillCompleteRun();
+        finalForm->ShowScreen();
+        QVERIFY(saved.wait(kWait));
+        QVERIFY(WaitEnded(*reporter.writer()));
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.messages(), QStringList());
+        BackToStart();
+    }
+
+    void logoutSignalsReachTheEventLoop_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void logoutSignalsReachTheEventLoop()
+    {
+        // The process lives on: the program ends through its own exit, which waits for a write under way.
+        QFETCH(int, number);
+        QSignalSpy received(QuitSignals::Install(), &QuitSignals::received);
+        ::raise(number);
+        QVERIFY(received.wait(kWait));
+        QCOMPARE(received.at(0).at(0).toInt(), number);
+    }
+
+    void programEndsCleanlyOnSigterm()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + "/../lab2";
+        if (!QFileInfo::exists(program))
+            QSKIP("the lab2 program is not built beside the tests");
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(program, {"--results-dir", dir.path()});
+        QVERIFY(p.waitForStarted(kWait));
+        // The kernel says when the program catches both signals, so the signal never comes too early.
+        const auto catches = [&] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(p.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:")) {
+                    const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+                    return (mask >> (SIGTERM - 1) & 1) && (mask >> (SIGHUP - 1) & 1);
+                }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(catches(), kWait);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void classTableCommand()
@@ -375,7 +702,7 @@ private slots:
         QVector<QStringList> rows;
         QString reason;
         QVERIFY(ParseCsv(Read(printed.at(1)), &rows, &reason));
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 1 + 2 + 1); // the header, two runs, the shares
         QCOMPARE(rows.at(1).at(0), "2026-12-20 10:42:07");
         QCOMPARE(rows.at(2).at(0), "2026-12-20 10:50:00");
 
@@ -384,6 +711,106 @@ private slots:
         errText.clear();
         QCOMPARE(RunClassTableCommand(dir.path(), out, err, kComma), 0);
         QCOMPARE(errText.count('\n'), 2);
+    }
+
+    void classTableForTheTeacher()
+    {
+        // Written where --output says, the source left as it was; one class, from one day on; a copied
+        // run counted once and named.
+        QTemporaryDir dir, out;
+        RunRecord a = SampleRun("2026-12-20 10:42:07");
+        a.schoolClass = QStringLiteral(u"9Б");
+        RunRecord c = SampleRun("2026-12-20 10:50:00");
+        c.schoolClass = QStringLiteral(u"9 б");
+        c.pupil = QStringLiteral(u"Петрова Анна");
+        RunRecord otherClass = SampleRun("2026-12-20 10:51:00");
+        otherClass.schoolClass = QStringLiteral(u"10А");
+        RunRecord yesterday = SampleRun("2026-12-19 10:42:07");
+        yesterday.schoolClass = QStringLiteral(u"9Б");
+        Write(dir.filePath("a.csv"), RunCsvBytes(a));
+        Write(dir.filePath("a-copy.csv"), RunCsvBytes(a));
+        Write(dir.filePath("c.csv"), RunCsvBytes(c));
+        Write(dir.filePath("d.csv"), RunCsvBytes(otherClass));
+        Write(dir.filePath("e.csv"), RunCsvBytes(yesterday));
+        const QStringList source = Entries(dir.path());
+
+        QString outText, errText;
+        QTextStream o(&outText), e(&errText);
+        const ClassTableRequest request{dir.path(), out.path(), QStringLiteral(u"9Б"), QDate(2026, 12, 20)};
+        QCOMPARE(RunClassTableCommand(request, o, e, kComma), 0);
+        QCOMPARE(errText, QStringLiteral(u"Файл «a.csv» — копия файла «a-copy.csv»: запуск учтен один раз.\n"));
+        QVERIFY2(outText.contains(QStringLiteral(u"запусков 2, пропущено файлов 0, копий 1, других классов и дат 2")),
+                 qPrintable(outText));
+        QCOMPARE(Entries(dir.path()), source);
+        const QStringList written = Entries(out.path());
+        QCOMPARE(written.size(), 2);
+        QVERIFY2(written.at(0).endsWith("_9B.csv"), qPrintable(written.at(0)));
+        QVector<QStringList> rows;
+        QString reason;
+        QVERIFY(ParseCsv(Read(out.filePath(written.at(0))), &rows, &reason));
+        QCOMPARE(rows.size(), 1 + 2 + 1);
+        QCOMPARE(rows.at(1).at(3), a.pupil);
+        QCOMPARE(rows.at(2).at(3), c.pupil);
+    }
+
+    void classTableTellsProgressOnLongFolders()
+    {
+        QTemporaryDir dir;
+        const QDateTime start(QDate(2026, 12, 20), QTime(8, 0));
+        for (int i = 0; i < kClassTableProgressStep; ++i)
+            Write(dir.filePath(QStringLiteral("run%1.csv").arg(i, 4, 10, QChar('0'))),
+                  RunCsvBytes(SampleRun(CsvTimeText(start.addSecs(i)))));
+        QString outText, errText;
+        QTextStream o(&outText), e(&errText);
+        QCOMPARE(RunClassTableCommand(dir.path(), o, e, kComma), 0);
+        QCOMPARE(errText, QStringLiteral(u"Прочитано файлов: %1 из %1.\n").arg(kClassTableProgressStep));
+        QVERIFY(outText.contains(QStringLiteral(u"запусков %1,").arg(kClassTableProgressStep)));
+    }
+
+    void classTableSkipsWhatIsNotARunFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString special = QStringLiteral(u"это не обычный файл (канал, устройство или ссылка на них)");
+        QTest::newRow("link to /dev/zero") << "zero" << special;
+        QTest::newRow("FIFO") << "fifo" << special;
+        QTest::newRow("link to a FIFO") << "fifo link" << special;
+        QTest::newRow("dangling link") << "dangling" << QStringLiteral(u"ссылка никуда не ведет");
+        QTest::newRow("too big") << "big" << QStringLiteral(u"файл слишком велик для файла результатов");
+        QTest::newRow("unreadable") << "unreadable" << QStringLiteral(u"нет права читать файл");
+    }
+    void classTableSkipsWhatIsNotARunFile()
+    {
+        // Each is named with its reason, none is read beyond the limit, none blocks; the real run counts.
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == "unreadable" && geteuid() == 0)
+            QSKIP("root reads every file");
+        QTemporaryDir dir;
+        Write(dir.filePath("a.csv"), RunCsvBytes(SampleRun()));
+        const QByteArray bad = QFile::encodeName(dir.filePath("bad.csv"));
+        const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+        if (kind == "zero")
+            QCOMPARE(::symlink("/dev/zero", bad.constData()), 0);
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(bad.constData(), 0644), 0);
+        if (kind == "fifo link") {
+            QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+            QCOMPARE(::symlink(fifo.constData(), bad.constData()), 0);
+        }
+        if (kind == "dangling")
+            QCOMPARE(::symlink("/nonexistent/run.csv", bad.constData()), 0);
+        if (kind == "big")
+            Write(bad, RunCsvBytes(SampleRun()) + QByteArray(kMaxRunCsvBytes, '\n'));
+        if (kind == "unreadable") {
+            Write(bad, RunCsvBytes(SampleRun("2026-12-20 10:50:00")));
+            QVERIFY(QFile::setPermissions(bad, QFile::WriteOwner));
+        }
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(RunClassTableCommand(dir.path(), out, err, kComma), 0);
+        QCOMPARE(errText, QStringLiteral(u"Пропущен файл «bad.csv»: %1.\n").arg(reason));
+        QVERIFY2(outText.contains(QStringLiteral(u"запусков 1, пропущено файлов 1")), qPrintable(outText));
     }
 
     void classTableCommandRefuses_data()
@@ -430,8 +857,7 @@ private slots:
         QTest::newRow("missing folder") << QStringList{"--class-table", "@/none"} << 1 << QStringLiteral(u"не найдена")
                                         << "";
         QTest::newRow("no display, no class table")
-            << QStringList{"--results-dir", "@"} << 2 << "needs a graphical session"
-            << "";
+            << QStringList{"--results-dir", "@"} << 2 << QStringLiteral(u"нужен графический сеанс") << "";
     }
     void programCommandLine()
     {

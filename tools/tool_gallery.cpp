@@ -18,6 +18,7 @@
 #include "screens/info/oforUnit.h"
 #include "screens/info/voprUnit.h"
 #include "screens/shell/errUnit.h"
+#include "screens/shell/nameUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "toolkit/formtimer.h"
 #include "toolkit/pauses.h"
@@ -128,6 +129,23 @@ int main(int argc, char **argv)
     Save(Shot(Form4), QStringLiteral("05-work-plan"));
     ShotOfMessage(
         Form4, [] { Form4->etapClick(3); }, QStringLiteral("06-message"));
+    {
+        // The pupil's name window, as reports ask for it before stage 1: the class not typed yet.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!nameForm->isVisible())
+                return;
+            watch.stop();
+            Fill(nameForm->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral(u"Иванов Иван"));
+            nameForm->Image2Click();
+            const QPoint at((screenWidth - nameForm->width()) / 2, (screenHeight - nameForm->height()) / 2);
+            Save(Above(Shot(Form4), nameForm, at), QStringLiteral("16-pupil-name"));
+            nameForm->CloseScreen();
+        });
+        watch.start(1);
+        PupilName pupil;
+        nameForm->Ask(&pupil);
+    }
 
     // Stage 1 on the bench: the chute set at 196 mm, the fall time typed.
     Form4->etapClick(1);

@@ -8,7 +8,6 @@
 #include "core/labstate.h"
 #include "core/ledger.h"
 #include "core/runcsv.h"
-#include "core/stagerules.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,36 +23,19 @@ const QChar kComma(u',');
 
 // A run as the stages leave it: the chute at `height` metres, ten launches landing at `offsets`, and
 // the pupil's thirteen answers as typed, put through the same stage rules as the screens.
-RunRecord SampleRun(const QString &time, const QString &computer, const QString &login, const QString &user,
-                    double height, const std::array<int, LabState::kLaunches> &offsets, const QStringList &answers)
+RunRecord SampleRun(const QString &time, const QString &computer, const QString &login, const QString &pupil,
+                    const QString &schoolClass, double height, const std::array<int, LabState::kLaunches> &offsets,
+                    const QStringList &answers)
 {
-    LabState state;
-    ResultsLedger ledger;
-    ResetRunState(state, ledger);
-    state.fallHeight = height;
-    CompleteBenchStage1(state, ledger, answers.value(0));
-    PrepareLaunchState(state);
-    state.landingOffsets = offsets;
-    state.puskCount = LabState::kLaunches;
-    CompleteBenchStage2(state, ledger, answers.value(1));
-    CompleteSpeedStage(state, ledger, answers.value(2));
-    // The answers come in the ledger's order, X and Y of each moment; the entry fields hold the five X
-    // first, then the five Y.
-    std::array<QString, kCoordinateFields> coordinates;
-    constexpr int kMoments = kCoordinateFields / 2;
-    for (int i = 0; i < kMoments; ++i) {
-        coordinates[size_t(i)] = answers.value(3 + 2 * i);
-        coordinates[size_t(kMoments + i)] = answers.value(4 + 2 * i);
-    }
-    CompleteTrajectoryStage(state, ledger, coordinates);
-
     RunRecord r;
+    const QStringList ledger = CompleteRunLedger(height, offsets, answers, &r.startSpeed);
     r.time = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     r.computer = computer;
     r.login = login;
-    r.user = user;
-    r.startSpeed = state.startSpeed;
-    r.rows = RowsFromLedger(ledger.lines(), kComma);
+    r.user = login;
+    r.pupil = pupil;
+    r.schoolClass = schoolClass;
+    r.rows = RowsFromLedger(ledger, kComma);
     return r;
 }
 
@@ -89,21 +71,23 @@ int main(int argc, char **argv)
 
     const RunRecord ivanov =
         SampleRun(QStringLiteral("2026-12-20 10:42:07"), QStringLiteral("pc12"), QStringLiteral("ivanov"),
-                  QStringLiteral(u"Иванов Иван"), 0.196, {7, 5, 1, 11, 12, 6, 8, 0, 18, 19},
+                  QStringLiteral(u"Иванов Иван"), QStringLiteral(u"9Б"), 0.196, {7, 5, 1, 11, 12, 6, 8, 0, 18, 19},
                   {"0,2", "0,21", "1,05", "0", "0", "0,05", "0,012", "0,1", "0,049", "0,15", "0,11", "0,2", "0,196"});
     ClassTable table;
     QString reason;
     AddToClassTable(&table, ivanov, &reason);
     AddToClassTable(&table,
                     SampleRun(QStringLiteral("2026-12-20 10:44:31"), QStringLiteral("pc03"), QStringLiteral("petrova"),
-                              QStringLiteral(u"Петрова Анна"), 0.197, {3, 14, 9, 17, 2, 10, 16, 4, 13, 15},
+                              QStringLiteral(u"Петрова Анна"), QStringLiteral(u"9Б"), 0.197,
+                              {3, 14, 9, 17, 2, 10, 16, 4, 13, 15},
                               {"0,2", "0,212", "1,06", "0", "0", "0,053", "0,012", "0,106", "0,049", "0,159", "0,11",
                                "0,212", "0,196"}),
                     &reason);
     AddToClassTable(
         &table,
         SampleRun(QStringLiteral("2026-12-20 10:47:55"), QStringLiteral("pc07"), QStringLiteral("sidorov"),
-                  QStringLiteral(u"Сидоров Петр"), 0.190, {1, 0, 6, 2, 9, 4, 12, 3, 7, 5},
+                  QStringLiteral(u"Константинопольский-Преображенский Александр-Максимилиан"), QStringLiteral(u"9Б"),
+                  0.190, {1, 0, 6, 2, 9, 4, 12, 3, 7, 5},
                   {"0,19", "0,2", "1", "0", "0", "0,05", "0,01", "0,1", "0,04", "0,15", "0,09", "0,2", "0,16"}),
         &reason);
     SortClassTable(&table);

@@ -60,6 +60,13 @@ TfinalForm::TfinalForm() : ScreenForm(FinalOptions())
         {{260, 130, kSubheading},
          {100, 171, QStringList(std::begin(kColumns), std::end(kColumns)).join(QStringLiteral("; "))}});
 
+    ReportNote = new TextLabel(this, 100, 500, QString(), MakeFont(QStringLiteral("Arial"), 12, true), clr::yellow);
+    ReportNote->setObjectName(QStringLiteral("ReportNote"));
+    ReportNote->setAutoSize(false);
+    ReportNote->setWordWrap(true);
+    ReportNote->setGeometry(100, 500, 600, 40);
+    ReportNote->hide();
+
     Timer1 = new FormTimer(this, kTimerMs, false);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &FormTimer::timeout, this, &TfinalForm::Timer1Timer);
@@ -149,6 +156,12 @@ void TfinalForm::ShowReportMessage(const QString &text)
     const QString message = pendingMessage_;
     pendingMessage_.clear();
     ShowErr(message);
+}
+
+void TfinalForm::ShowReportNote(const QString &text)
+{
+    ReportNote->setCaption(text);
+    ReportNote->setVisible(!text.isEmpty());
 }
 
 void TfinalForm::describeTable()
@@ -280,6 +293,7 @@ void TfinalForm::Image3Click()
 void TfinalForm::Image4Click()
 {
     // The title screen lies beneath: it is what the pupil sees next, its strip held.
+    ShowReportNote(QString());
     CloseScreen();
     emit backToTitle();
 }

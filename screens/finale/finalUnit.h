@@ -8,6 +8,7 @@
 #include "toolkit/picturecontrol.h"
 #include "toolkit/screenform.h"
 #include "toolkit/screenslot.h"
+#include "toolkit/textlabel.h"
 
 #include <QImage>
 #include <QList>
@@ -37,6 +38,9 @@ public:
     // A message about the run's report for the message window: shown at once while this screen is up,
     // else the next time it shows.
     void ShowReportMessage(const QString &text);
+    // A line under the table about the run's report (why it was not saved), for the teacher the pupil
+    // calls over; empty hides it, and so does "заново".
+    void ShowReportNote(const QString &text);
 
 signals:
     // "заново" has closed the screen: the title beneath is what the pupil sees next.
@@ -65,6 +69,7 @@ private:
     PictureControl *Image3; // the invisible corner square that ends the program
     PictureControl *Image4; // "заново"
     FormTimer *Timer1;      // the bounce, every 80 ms while the screen is shown
+    TextLabel *ReportNote;  // why the run's report was not saved, else hidden
 
     // The table's rows for screen readers, one text a row, as the ledger holds them now.
     void describeTable();

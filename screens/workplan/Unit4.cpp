@@ -127,6 +127,8 @@ void TForm4::etapClick(int stage)
 {
     if (stage < 1 || stage > kStages)
         return;
+    if (stage == 1 && !etapDone(1) && beforeFirstStage && !beforeFirstStage())
+        return;
     if (const std::optional<QString> refusal = EnterStage(labState, etapState_, stage)) {
         ShowErr(*refusal);
         return;

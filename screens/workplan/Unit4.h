@@ -59,6 +59,9 @@ public:
     std::array<std::function<ScreenForm *()>, kStages> stageScreens{};
     std::function<ScreenForm *()> backScreen;
     std::vector<std::function<RunResettable *()>> runShares;
+    // Wired by the reports, when they ask for the pupil's name: asked when stage 1 is about to be
+    // entered; false leaves the plan as it was. Unset, stage 1 opens as always.
+    std::function<bool()> beforeFirstStage;
 
     // The full reset of the run.
     void start_lb();
