@@ -711,8 +711,15 @@ private slots:
         QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), QStringLiteral("0,196"));
         QCOMPARE(a->textInterface()->cursorPosition(), 5);
         QCOMPARE(a->text(QAccessible::Value), QStringLiteral("0,196"));
-        // No editing through the reader: every change of the text passes the key rule.
+        // No editing through the reader: every change of the text passes the key rule, in the
+        // calculator's display too; a plain box (the pupil's name) is edited as any box.
         QVERIFY(!a->editableTextInterface());
+        QVERIFY(!Acc(Control<CalcDisplayBox>(calcForm, "Memo1"))->editableTextInterface());
+        QLineEdit plain;
+        plain.setText(QStringLiteral(u"Иванов"));
+        QVERIFY(Acc(&plain)->editableTextInterface());
+        Acc(&plain)->editableTextInterface()->replaceText(0, 6, QStringLiteral(u"Петров Пётр"));
+        QCOMPARE(plain.text(), QStringLiteral(u"Петров Пётр"));
     }
 
     void formulasAreNamedAsReadAloud_data()

@@ -2,6 +2,7 @@
 #include "toolkit/lineeditaccessible.h"
 
 #include "toolkit/accessibletext.h"
+#include "toolkit/decimalkeyfilter.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -37,6 +38,8 @@ void *LineEditAccessible::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
+    if (t == QAccessible::EditableTextInterface && editableByReaders())
+        return static_cast<QAccessibleEditableTextInterface *>(this);
     return QAccessibleWidget::interface_cast(t);
 }
 
@@ -157,4 +160,30 @@ void LineEditAccessible::setSelection(int selectionIndex, int startOffset, int e
 int LineEditAccessible::characterCount() const
 {
     return int(box()->text().size());
+}
+
+bool LineEditAccessible::editableByReaders() const
+{
+    // A box of a class of its own keeps its own key rule, as does a box with the decimal key filter.
+    return !box()->isReadOnly() && box()->metaObject() == &QLineEdit::staticMetaObject &&
+           !box()->findChild<DecimalKeyFilterAttachment *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void LineEditAccessible::deleteText(int startOffset, int endOffset)
+{
+    replaceText(startOffset, endOffset, QString());
+}
+
+void LineEditAccessible::insertText(int offset, const QString &text)
+{
+    replaceText(offset, offset, text);
+}
+
+void LineEditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
+{
+    QString t = box()->text();
+    if (!editableByReaders() || startOffset < 0 || endOffset > t.size() || startOffset > endOffset)
+        return;
+    t.replace(startOffset, endOffset - startOffset, text);
+    box()->setText(t); // within the box's length limit
 }

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers are told about a one-line entry box (the entry fields, the calculator's display):
-// its name, its text and caret, every unit of its text at every offset, one run of attributes. It offers
-// no editing through the screen reader, so every change of the text passes the box's own key rule.
+// its name, its text and caret, every unit of its text at every offset, one run of attributes. A box
+// whose typing passes a rule of its own (the numeric fields, the calculator's display) takes no editing
+// through the screen reader, so that every change of its text passes the rule; a plain box (the pupil's
+// name) does.
 #pragma once
 
 #include <QAccessibleWidget>
 
 class QLineEdit;
 
-class LineEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface
 {
 public:
     explicit LineEditAccessible(QLineEdit *box);
@@ -37,7 +41,12 @@ public:
     int characterCount() const override;
     void scrollToSubstring(int, int) override {}
 
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString &text) override;
+    void replaceText(int startOffset, int endOffset, const QString &text) override;
+
 private:
+    bool editableByReaders() const;
     QLineEdit *box() const;
     // Left edge of the character at `offset`, in the box's coordinates.
     int characterLeft(int offset) const;
