@@ -70,6 +70,10 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
  Tab Tab                    | лоток с шариком: высота над столом        | the chute by its name
  Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Prior Up Up Up Up Up Up | '196 мм' | the chute's height in millimetres
  KP_Enter                   | 196 мм                                    | where-am-I: the height with its unit
+ KP_Subtract                | Войти в режим общего осмотра              | flat review
+ KP_Begin                   | '196 '                                    | flat review: the height's number
+ KP_Right                   | 'мм'                                      | flat review: and its unit after it
+ KP_Subtract                | Выйти из режима общего осмотра            | flat review left
  Tab Tab type:0.2 Home      | время падения шарика, с                   | back in the entry field
  ctrl+Right ctrl+Right ctrl+Right ctrl+Left End | пустое | Ctrl+arrows to the end of the text and back, no freeze
  Tab Return                 | План работы:                              | the plan after stage 1

@@ -532,6 +532,11 @@ private slots:
         QAccessibleTextInterface *shown = Acc(Control<PictureControl>(stolForm, "lotokImage"))->textInterface();
         QVERIFY(shown);
         QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
+        // Its characters lie on the chute, where a review of the screen by places finds them.
+        PictureControl *chute = Control<PictureControl>(stolForm, "lotokImage");
+        const QRect onScreen(chute->mapToGlobal(QPoint(0, 0)), chute->size());
+        QVERIFY(!shown->characterRect(0).isEmpty() && onScreen.contains(shown->characterRect(0)));
+        QVERIFY(onScreen.contains(shown->characterRect(shown->characterCount() - 1)));
         QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->maximumValue().toInt(), 233);
         QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->currentValue().toInt(),
                  int(std::lround(height * 1000)));

@@ -104,9 +104,24 @@ public:
         return QString();
     }
     int cursorPosition() const override { return 0; }
-    QRect characterRect(int) const override { return QRect(); }
+    // The text is not painted: its characters share the control's width, so that a reader reviewing
+    // the screen by places (Orca's flat review) finds it where the chute stands.
+    QRect characterRect(int offset) const override
+    {
+        const int n = int(shown().size());
+        if (offset < 0 || offset >= n)
+            return QRect();
+        const QRect r = widget()->rect();
+        const int left = r.width() * offset / n, right = r.width() * (offset + 1) / n;
+        return QRect(widget()->mapToGlobal(QPoint(left, 0)), QSize(right - left, r.height()));
+    }
     int selectionCount() const override { return 0; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const int n = int(shown().size()), w = widget()->width();
+        const int x = widget()->mapFromGlobal(point).x();
+        return n == 0 || x < 0 || x >= w ? -1 : x * n / w;
+    }
     void selection(int, int *start, int *end) const override { *start = *end = 0; }
     QString text(int start, int end) const override
     {
