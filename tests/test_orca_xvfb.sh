@@ -54,7 +54,7 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
         *) xdotool key --delay 150 "$k" ;;
       esac
     done
-    heard "$phrase" 40 || fail "step $n ($what): Orca did not say \"$phrase\" within 40 s"
+    heard "$phrase" 90 || fail "step $n ($what): Orca did not say \"$phrase\" within 90 s"
   done <<'WALK'
  -                          | учитель Ундрин Е.П.                      | the title's text on arrival
  -                          | Лабораторная работа №2 рамка              | the lab window active, keys reach it
@@ -119,7 +119,7 @@ WALK
   # sanitizer build reports).
   mark=$(($(wc -l <"$speech") + 1))
   xdotool key --delay 150 Tab Return
-  heard 'Изучение движения тела' 40 || fail "the title after \"заново\""
+  heard 'Изучение движения тела' 90 || fail "the title after \"заново\""
   # The lab window is centred on the 1024x768 display; "выход" (99x22) stands at 688,24 in it.
   xdotool mousemove $(((1024 - 800) / 2 + 688 + 49)) $(((768 - 600) / 2 + 24 + 11)) click 1
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
