@@ -30,6 +30,17 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
     done
     return 1
   }
+  # settled: Orca has caught up with the keys, its debug file still for 0.3 s (at most 10 s). A key that
+  # outruns Orca is not lost, but the focus it moves is not spoken: Orca meets it as a focus it has already.
+  settled() {
+    local end=$((SECONDS + 10)) before after
+    while ((SECONDS < end)); do
+      before=$(stat -c %s "$speech")
+      sleep 0.3
+      after=$(stat -c %s "$speech")
+      [ "$before" = "$after" ] && return 0
+    done
+  }
   /usr/bin/python3 "$here/orca_linebuffered.py" "$speech" >"$logs/orca.log" 2>&1 &
   orca=$!
   mark=1 app=$orca
@@ -51,7 +62,7 @@ if [ "${LAB2_ORCA_WALK:-}" = 1 ]; then
       case $k in
         -) ;;
         type:*) xdotool type --delay 150 "${k#type:}" ;;
-        *) xdotool key --delay 150 "$k" ;;
+        *) xdotool key "$k"; settled ;;
       esac
     done
     heard "$phrase" 90 || fail "step $n ($what): Orca did not say \"$phrase\" within 90 s"
@@ -118,7 +129,7 @@ WALK
   # way through the accessibility bus as the program ends (Qt would leave that key's copy unfreed, which a
   # sanitizer build reports).
   mark=$(($(wc -l <"$speech") + 1))
-  xdotool key --delay 150 Tab Return
+  xdotool key Tab; settled; xdotool key Return
   heard 'Изучение движения тела' 90 || fail "the title after \"заново\""
   # The lab window is centred on the 1024x768 display; "выход" (99x22) stands at 688,24 in it.
   xdotool mousemove $(((1024 - 800) / 2 + 688 + 49)) $(((768 - 600) / 2 + 24 + 11)) click 1
