@@ -286,6 +286,17 @@ void CalcRegisters::failure(const QString &text)
         hooks_.failure(text);
 }
 
+void CalcRegisters::KeyboardEdited(const QString &text)
+{
+    if (calcPendingOp_ == CalcOperation::Equals) {
+        calcAcc_ = 0;
+        operandHeld_ = false;
+        calcPendingOp_ = CalcOperation::None;
+    }
+    calcTyping_ = true;
+    put(text);
+}
+
 void CalcRegisters::CalcAddDigit(const QString &digit)
 {
     if (digit.size() != 1 || !digit[0].isDigit() || digit[0].unicode() >= 128)

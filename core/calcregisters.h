@@ -56,6 +56,10 @@ public:
     void SquareRoot();
     void Reciprocal();
     void CalcOperate(CalcOperation code);
+    // The pupil has edited the display on the keyboard: what it shows is the number being entered, as
+    // if typed with the digit keys, so the next operation key reads it; after "=" it begins a new
+    // calculation, as a digit key does.
+    void KeyboardEdited(const QString &text);
 
     // The registers, for the window and for tests.
     bool calcTyping() const { return calcTyping_; }

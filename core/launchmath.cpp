@@ -149,6 +149,13 @@ Frame LandingMarkPlace(int offset)
     return {162 + FlightLength(offset), 505};
 }
 
+int MarkReadingMillimetres(int offset)
+{
+    // In half pixels: the mark's middle, less the ruler's zero, at 2 px (4 half pixels) a millimetre.
+    const int middle2 = 2 * LandingMarkPlace(offset).left + kLandingMarkWidth - 1;
+    return int(RoundHalfEven(middle2 - 2 * kRulerZeroX, 4));
+}
+
 int BounceLift(int flightX)
 {
     // 60 - 0.017 x^2 in thousandths, so 17.5 is an exact half (and goes to 18).

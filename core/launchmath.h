@@ -87,6 +87,13 @@ int FlightDrop(int chuteTop, int offset, int flightX);
 std::vector<Frame> FlightFrames(int chuteTop, int offset);
 Frame LandingPlace(int offset);     // the ball on the sheet
 Frame LandingMarkPlace(int offset); // top-left of the mark picture
+inline constexpr int kLandingMarkWidth = 4;
+// The horizontal ruler's 0 mm mark, in screen columns: the ruler lies from x 200, its mark of d mm on
+// its picture's column 3 + 2d.
+inline constexpr int kRulerZeroX = 203;
+// What a pupil reads on the horizontal ruler for a landing mark: the millimetre division nearest to the
+// mark's middle. It is no true range, which counts from the ball's start on the chute.
+int MarkReadingMillimetres(int offset);
 
 // The bounce's lift for an offset flightX from the landing-centred parabola: 60 - 0.017 x^2, halves to even.
 int BounceLift(int flightX);

@@ -168,13 +168,13 @@ for field, text in (("Фамилия и имя", "Иванов Иван"), ("К�
     expect(pupil, "text", field).queryEditableText().setTextContents(text)
 press(expect(pupil, "push button", "далее", ["Press"]))
 bench = until("the bench in stage 1", 10, screen("Этап 1: установка лотка"))
-expect(bench, "slider", "лоток с шариком: высота над столом")
+expect(bench, "spin button", "лоток с шариком: высота над столом")
 expect(bench, "text", "время падения шарика, с")
 expect(bench, "push button", "вызов калькулятора", ["Press"])
 # The stage is marked on the work plan, and a screen reader reads the mark.
 until("the first stage link read as 'готово'", 10,
       lambda: any(o.getRoleName() == "push button" and o.name == "готово" for o in walk(plan)))
-slider = named(bench, "slider", "лоток с шариком: высота над столом")
+slider = named(bench, "spin button", "лоток с шариком: высота над столом")
 if slider.queryValue().currentValue != 0:
     fail(f"the chute's height reads {slider.queryValue().currentValue} mm at the table")
 

@@ -7,13 +7,8 @@ set -u
 program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 [ -x "$program" ] || { echo "FAIL: $program is missing"; exit 1; }
-for tool in Xvfb dbus-run-session; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"; exit 0; }
-done
-[ -x /usr/libexec/at-spi-bus-launcher ] ||
-  { echo "SKIP: at-spi2-core is not installed (tools/install-deps.sh installs it)"; exit 0; }
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-  { echo "SKIP: python3-pyatspi is not installed (tools/install-deps.sh installs it)"; exit 0; }
+. "$here/support/xdisplay.sh"
+need_accessibility_tools Xvfb dbus-run-session
 
 run_dir=$(mktemp -d)
 xvfb_pid=''
@@ -22,16 +17,10 @@ cleanup() {
   rm -rf "$run_dir"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$run_dir/display" >"$run_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
-[ -s "$run_dir/display" ] || { echo "FAIL: Xvfb did not start"; cat "$run_dir/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$run_dir/display")
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_xvfb "$run_dir" "$run_dir/xvfb.log"
 export QT_SCALE_FACTOR=1 XDG_RUNTIME_DIR="$run_dir" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
-printf 'leak:%s\n' libdbus-1.so libfontconfig.so libxcb libX11.so libxkbcommon.so libglib-2.0.so >"$run_dir/lsan.supp"
-export LSAN_OPTIONS="suppressions=$run_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+quiet_leaks "$run_dir"
 
 bash "$here/atspi_session.sh" "$program" "$run_dir"
 code=$?

@@ -794,14 +794,15 @@ begin 'keyboard: stage 1'
 keys shift+Tab Return
 enter_pupil
 expect bench1
-# From the entry field to the chute; 19 Page Up and 6 Up raise it by 392 px, to 196 mm.
-tabs 1
+# Tab goes in reading order: from the entry field past "далее" round to the chute; 19 Page Up and 6 Up
+# raise it by 392 px, to 196 mm; then on past the calculator link back to the entry field.
+tabs 2
 for _ in $(seq 19); do keys Prior; done
 for _ in $(seq 6); do keys Up; done
 until_true "the ball on the chute raised by the keys" 5 ball_on_chute
-keys shift+Tab
+tabs 2
 type_text "0.2"
-tabs 3; keys Return
+tabs 1; keys Return
 begin 'keyboard: plan after stage 1'
 expect plan
 until_true "stage 1 done" 5 links_are doooo
@@ -809,13 +810,14 @@ tabs 3; keys Return
 begin 'keyboard: ten launches'
 expect bench2
 for n in $(seq 10); do
-  # Each launch gives the focus to the entry field; Tab goes on to "ПУСК", Space presses it.
-  tabs 1; keys space
+  # Each launch gives the focus to the entry field; Tab goes on past "далее" round to "ПУСК", Space
+  # presses it.
+  tabs 2; keys space
   until_true "the landing mark of launch $n by the keyboard" 15 marks_are $n
   ((n < 10)) && until_true "the ball back on the chute after launch $n" 15 ball_on_chute
 done
 type_text "0.209"
-tabs 3; keys Return
+tabs 1; keys Return
 begin 'keyboard: plan after stage 2'
 expect plan
 until_true "stages 1 and 2 done" 5 links_are ddooo

@@ -2,6 +2,7 @@
 // The keyboard and screen readers: Tab's round, Enter and Space on buttons and links, the focus frame,
 // the chute's keys, the message window's and the calculator's keys, and what QAccessible tells.
 #include "core/labstate.h"
+#include "core/launchmath.h"
 #include "core/ledger.h"
 #include "screens/bench/stolUnit.h"
 #include "screens/calcscreens/grafUnit.h"
@@ -16,13 +17,21 @@
 #include "screens/shell/errUnit.h"
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/focusframe.h"
+#include "toolkit/lineeditaccessible.h"
 #include "toolkit/paintedtext.h"
 
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 using namespace labtest;
 
@@ -96,6 +105,54 @@ int FrameRingPixels(QWidget *control, QColor colour)
             n += img.pixelColor(x, y) == colour;
     return n;
 }
+
+// What the program says to the pupil through the focused control, while it lives.
+struct Spoken
+{
+    Spoken()
+    {
+        SetAnnouncementWatcher([this](QWidget *control, const QString &text) {
+            said << text;
+            to << control;
+        });
+    }
+    ~Spoken() { SetAnnouncementWatcher({}); }
+    QStringList said;
+    QList<QWidget *> to;
+};
+
+// Ends the test program when the calls inside its life do not return in time: a loop inside a screen
+// reader's call would hang the run instead of failing it. `step` names what is being asked.
+class Watchdog
+{
+public:
+    explicit Watchdog(int seconds)
+        : thread_([this, seconds] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                  std::fprintf(stderr, "FAIL: no answer within %d s to %s\n", seconds, step.load());
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_one();
+        thread_.join();
+    }
+    std::atomic<const char *> step{""};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 // The way to a stage's screen from the title.
 void EnterStage(int stage)
@@ -183,10 +240,13 @@ private slots:
         QTest::newRow("message далее") << (QObject *)Control<PictureControl>(errForm, "Image2")
                                        << QStringLiteral(u"далее");
         QTest::newRow("key 7") << (QObject *)Control<PictureControl>(calcForm, "Image_7") << QStringLiteral("7");
-        QTest::newRow("key Bk") << (QObject *)Control<PictureControl>(calcForm, "Image_bk") << QStringLiteral("Bk");
-        QTest::newRow("key CE") << (QObject *)Control<PictureControl>(calcForm, "Image_ce") << QStringLiteral("CE");
+        QTest::newRow("key Bk") << (QObject *)Control<PictureControl>(calcForm, "Image_bk")
+                                << QStringLiteral(u"стереть");
+        QTest::newRow("key CE") << (QObject *)Control<PictureControl>(calcForm, "Image_ce")
+                                << QStringLiteral(u"очистить");
         QTest::newRow("key √") << (QObject *)Control<PictureControl>(calcForm, "Image_kor") << QStringLiteral(u"√");
-        QTest::newRow("key 1/x") << (QObject *)Control<PictureControl>(calcForm, "Image_ob") << QStringLiteral("1/x");
+        QTest::newRow("key 1/x") << (QObject *)Control<PictureControl>(calcForm, "Image_ob")
+                                 << QStringLiteral(u"1 делить на x");
         QTest::newRow("key :") << (QObject *)Control<PictureControl>(calcForm, "Image_del") << QStringLiteral(":");
     }
     void buttonsAndLinksArePushButtons()
@@ -197,9 +257,14 @@ private slots:
         QCOMPARE(Name(control), name);
         QVERIFY(Acc(control)->state().focusable);
         QVERIFY(Acc(control)->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        // The keys whose face is no word a pupil knows are described.
-        if (QStringList{"Bk", "CE", "1/x", QStringLiteral(u"√")}.contains(name))
-            QVERIFY(!Acc(control)->text(QAccessible::Description).isEmpty());
+        // The keys whose face is no word a pupil knows keep their descriptions.
+        const QHash<QString, QString> described{
+            {QStringLiteral(u"стереть"), QStringLiteral(u"стереть последнюю цифру")},
+            {QStringLiteral(u"очистить"), QStringLiteral(u"сброс")},
+            {QStringLiteral(u"1 делить на x"), QStringLiteral(u"обратное число: единица, деленная на число")},
+            {QStringLiteral(u"√"), QStringLiteral(u"квадратный корень")}};
+        if (described.contains(name))
+            QCOMPARE(Acc(control)->text(QAccessible::Description), described.value(name));
     }
 
     void entriesAreNamedByWhatTheyAsk()
@@ -261,10 +326,19 @@ private slots:
     {
         calcForm->show();
         calcForm->Image_ceClick();
+        Spoken spoken;
         Press(Control<PictureControl>(calcForm, "Image_4"));
         Press(Control<PictureControl>(calcForm, "Image_9"));
         Press(Control<PictureControl>(calcForm, "Image_kor"));
         QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), QStringLiteral("7"));
+        // Every key says the new display, since the pupil is on the key and not in the display.
+        QCOMPARE(spoken.said, (QStringList{"4", "49", "7"}));
+        // The embossed maker's mark is no text of the lab: readers never meet it.
+        QAccessibleInterface *calc = Acc(calcForm);
+        for (int i = 0; i < calc->childCount(); ++i)
+            QVERIFY(calc->child(i)->object() != Control<TextLabel>(calcForm, "Label1"));
+        QCOMPARE(calc->indexOfChild(Acc(Control<TextLabel>(calcForm, "Label1"))), -1);
+        QVERIFY(calc->indexOfChild(Acc(Control<PictureControl>(calcForm, "Image_7"))) >= 0);
         QAccessibleTextInterface *text = Acc(Control<CalcDisplayBox>(calcForm, "Memo1"))->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("7"));
@@ -308,10 +382,11 @@ private slots:
         QTest::newRow("trajectory") << (QWidget *)grafForm
                                     << (graf << Control<TextLabel>(grafForm, "Label1")
                                              << Control<PictureControl>(grafForm, "Image1"));
+        // The apparatus at the left, then the right column from the top.
         QTest::newRow("bench") << (QWidget *)stolForm
-                               << QList<QWidget *>{Control<QLineEdit>(stolForm, "Edit1"),
-                                                   Control<PictureControl>(stolForm, "lotokImage"),
+                               << QList<QWidget *>{Control<PictureControl>(stolForm, "lotokImage"),
                                                    Control<TextLabel>(stolForm, "Label1"),
+                                                   Control<QLineEdit>(stolForm, "Edit1"),
                                                    Control<PictureControl>(stolForm, "Image1")};
     }
     void tabGoesInReadingOrder()
@@ -327,17 +402,24 @@ private slots:
         else if (screen == stolForm)
             EnterStage(1);
         QVERIFY(screen->isVisible());
-        // The first entry field has the focus at first, else no control.
+        // The first entry field has the focus at first, else no control; Tab goes on from there.
+        QWidget *entry = nullptr;
+        for (QWidget *w : order)
+            if (!entry && qobject_cast<QLineEdit *>(w))
+                entry = w;
         QWidget *first = screen->focusWidget();
-        QCOMPARE(first == screen || first == nullptr, !qobject_cast<QLineEdit *>(order.first()));
-        if (qobject_cast<QLineEdit *>(order.first()))
-            QCOMPARE(first, order.first());
-        else
+        const int n = int(order.size());
+        int at = 0;
+        if (entry) {
+            QCOMPARE(first, entry);
+            at = int(order.indexOf(entry));
+        } else {
+            QVERIFY(first == screen || first == nullptr);
             QCOMPARE(Tab(screen), order.first());
-        for (int i = 1; i < order.size(); ++i)
-            QCOMPARE(Tab(screen), order.at(i));
-        QCOMPARE(Tab(screen), order.first()); // round again
-        QCOMPARE(Tab(screen, true), order.last());
+        }
+        for (int i = 1; i <= n; ++i) // once round, and back where it began
+            QCOMPARE(Tab(screen), order.at((at + i) % n));
+        QCOMPARE(Tab(screen, true), order.at((at + n - 1) % n));
     }
 
     void enterAndSpacePressTheFocusedButton()
@@ -445,7 +527,16 @@ private slots:
         QCOMPARE(Control<PictureControl>(stolForm, "sharImage")->pos(),
                  QPoint(launch::kBallLeft, to - stol_layout::kBallAboveChute));
         QCOMPARE(Control<TextLabel>(stolForm, "Label2")->y(), to - stol_layout::kCounterAboveChute);
-        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->role(), QAccessible::Slider);
+        // A spin box, so that a screen reader speaks its value with the unit, in where-am-I and flat review too.
+        QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->role(), QAccessible::SpinBox);
+        QAccessibleTextInterface *shown = Acc(Control<PictureControl>(stolForm, "lotokImage"))->textInterface();
+        QVERIFY(shown);
+        QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral(u"%1 мм").arg(std::lround(height * 1000)));
+        // Its characters lie on the chute, where a review of the screen by places finds them.
+        PictureControl *chute = Control<PictureControl>(stolForm, "lotokImage");
+        const QRect onScreen(chute->mapToGlobal(QPoint(0, 0)), chute->size());
+        QVERIFY(!shown->characterRect(0).isEmpty() && onScreen.contains(shown->characterRect(0)));
+        QVERIFY(onScreen.contains(shown->characterRect(shown->characterCount() - 1)));
         QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->maximumValue().toInt(), 233);
         QCOMPARE(Acc(Control<PictureControl>(stolForm, "lotokImage"))->valueInterface()->currentValue().toInt(),
                  int(std::lround(height * 1000)));
@@ -546,6 +637,254 @@ private slots:
         resultsLedger.clear();
         finalForm->ShowScreen();
         QCOMPARE(PaintedTexts(finalForm).size(), 3);
+    }
+
+    // Every offset from before the start to past the end, every boundary, in every kind of entry box:
+    // each call returns (a watchdog ends the run if one does not), with a unit that holds the offset.
+    void entryTextAnswersEveryOffset_data()
+    {
+        QTest::addColumn<int>("boundary");
+        QTest::newRow("character") << int(QAccessible::CharBoundary);
+        QTest::newRow("word") << int(QAccessible::WordBoundary);
+        QTest::newRow("sentence") << int(QAccessible::SentenceBoundary);
+        QTest::newRow("paragraph") << int(QAccessible::ParagraphBoundary);
+        QTest::newRow("line") << int(QAccessible::LineBoundary);
+        QTest::newRow("no boundary") << int(QAccessible::NoBoundary);
+    }
+    void entryTextAnswersEveryOffset()
+    {
+        QFETCH(int, boundary);
+        const auto b = QAccessible::TextBoundaryType(boundary);
+        QLineEdit plain;
+        const QList<QLineEdit *> boxes{Control<QLineEdit>(stolForm, "Edit1"), grafForm->EditN(1),
+                                       Control<CalcDisplayBox>(calcForm, "Memo1"), &plain};
+        Watchdog watchdog(30);
+        for (QLineEdit *box : boxes) {
+            QVERIFY(dynamic_cast<LineEditAccessible *>(Acc(box)));
+            QAccessibleTextInterface *t = Acc(box)->textInterface();
+            for (const QString &text :
+                 {QString(), QStringLiteral("0,2"), QStringLiteral("0,196"), QStringLiteral(" 12 3,4  5 ")}) {
+                box->setText(text);
+                const int n = int(text.size());
+                for (int offset = -1; offset <= n + 1; ++offset) {
+                    int s = -2, e = -2;
+                    watchdog.step = "textAtOffset";
+                    const QString at = t->textAtOffset(offset, b, &s, &e);
+                    if (offset < 0 || offset > n) {
+                        QVERIFY(at.isEmpty());
+                        QCOMPARE(s, -1);
+                        continue;
+                    }
+                    QCOMPARE(at, text.mid(s, e - s));
+                    QVERIFY(s <= offset && (offset < e || offset == n || s == e));
+                    const int atStart = s, atEnd = e;
+                    watchdog.step = "textBeforeOffset";
+                    const QString before = t->textBeforeOffset(offset, b, &s, &e);
+                    QCOMPARE(before, text.mid(s, e - s));
+                    QVERIFY(e <= atStart || (b == QAccessible::CharBoundary && offset == n));
+                    watchdog.step = "textAfterOffset";
+                    const QString after = t->textAfterOffset(offset, b, &s, &e);
+                    QCOMPARE(after, text.mid(s, e - s));
+                    QVERIFY(s >= atEnd);
+                    // One run of attributes, the whole text: a reader that reads by runs reads it whole.
+                    watchdog.step = "attributes";
+                    t->attributes(offset, &s, &e);
+                    QCOMPARE(s, 0);
+                    QCOMPARE(e, n);
+                }
+            }
+            // Where Orca asks after Ctrl+Right at the end: the last word, and nothing after it.
+            box->setText(QStringLiteral("0,2"));
+            int s = 0, e = 0;
+            if (b == QAccessible::WordBoundary) {
+                QCOMPARE(t->textAtOffset(3, b, &s, &e), QStringLiteral("0,2"));
+                QCOMPARE(t->textAfterOffset(3, b, &s, &e), QString());
+            }
+            box->clear();
+        }
+    }
+
+    // A filled field read whole on focus: its text, its caret, the whole text as one run.
+    void entryIsReadWhole()
+    {
+        EnterStage(3);
+        QLineEdit *box = Control<QLineEdit>(skorForm, "Edit1");
+        Type(box, QStringLiteral("0,196"));
+        QAccessibleInterface *a = Acc(box);
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QVERIFY(a->state().editable && a->state().focusable);
+        QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), QStringLiteral("0,196"));
+        QCOMPARE(a->textInterface()->cursorPosition(), 5);
+        QCOMPARE(a->text(QAccessible::Value), QStringLiteral("0,196"));
+        // No editing through the reader: every change of the text passes the key rule, in the
+        // calculator's display too; a plain box (the pupil's name) is edited as any box.
+        QVERIFY(!a->editableTextInterface());
+        QVERIFY(!Acc(Control<CalcDisplayBox>(calcForm, "Memo1"))->editableTextInterface());
+        QLineEdit plain;
+        plain.setText(QStringLiteral(u"Иванов"));
+        QVERIFY(Acc(&plain)->editableTextInterface());
+        Acc(&plain)->editableTextInterface()->replaceText(0, 6, QStringLiteral(u"Петров Пётр"));
+        QCOMPARE(plain.text(), QStringLiteral(u"Петров Пётр"));
+    }
+
+    void formulasAreNamedAsReadAloud_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("formulas");
+        QTest::newRow("fall time") << 1 << "stolForm"
+                                   << "f1Image"
+                                   << QStringList{QStringLiteral(u"формула 1: t равно корень квадратный из 2 h, "
+                                                                 u"делённого на g")};
+        QTest::newRow("initial speed") << 3 << "skorForm"
+                                       << "Image2"
+                                       << QStringList{QStringLiteral(u"формула 2: v нулевое среднее равно L среднее, "
+                                                                     u"делённое на t"),
+                                                      QStringLiteral(u"формула 3: v нулевое среднее равно L среднее, "
+                                                                     u"умноженное на корень квадратный из g, "
+                                                                     u"делённого на 2 h")};
+        QTest::newRow("trajectory") << 4 << "grafForm"
+                                    << "Image2"
+                                    << QStringList{
+                                           QStringLiteral(u"формула 4: x равно v нулевое среднее, умноженное на t"),
+                                           QStringLiteral(u"формула 5: y равно g t в квадрате, делённое на 2")};
+    }
+    void formulasAreNamedAsReadAloud()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, screen);
+        QFETCH(QString, picture);
+        QFETCH(QStringList, formulas);
+        EnterStage(stage);
+        QWidget *s = stage <= 2   ? static_cast<QWidget *>(stolForm)
+                     : stage == 3 ? static_cast<QWidget *>(skorForm)
+                                  : static_cast<QWidget *>(grafForm);
+        QCOMPARE(s->objectName(), screen);
+        PictureControl *formula = Control<PictureControl>(s, picture.toLatin1().constData());
+        QCOMPARE(Acc(formula)->role(), QAccessible::Graphic);
+        QCOMPARE(Name(formula), formulas.join(QStringLiteral("; ")));
+        // The screen reads them on arrival with its texts.
+        QVERIFY(Acc(s)->text(QAccessible::Description).contains(formulas.last()));
+    }
+
+    // On arriving at a screen a reader reads the screen's description: the texts it shows, in order.
+    void screensAreDescribedByTheirTexts_data()
+    {
+        QTest::addColumn<QWidget *>("screen");
+        QTest::addColumn<QString>("begins");
+        QTest::addColumn<QString>("holds");
+        QTest::newRow("title") << (QWidget *)Form1 << QStringLiteral(u"Лабораторная работа №2")
+                               << QStringLiteral(u"учитель Ундрин Е.П.");
+        QTest::newRow("goals") << (QWidget *)Form2 << QStringLiteral(u"Цель работы:") << QString();
+        QTest::newRow("plan") << (QWidget *)Form4 << QStringLiteral(u"План работы:") << QString();
+        QTest::newRow("questions") << (QWidget *)voprForm << QStringLiteral(u"Контрольные вопросы :") << QString();
+    }
+    void screensAreDescribedByTheirTexts()
+    {
+        QFETCH(QWidget *, screen);
+        QFETCH(QString, begins);
+        QFETCH(QString, holds);
+        const QString description = Acc(screen)->text(QAccessible::Description);
+        QVERIFY2(description.startsWith(begins), qPrintable(description));
+        QVERIFY(description.contains(holds));
+        // Its painted texts, in order (the message window is described by its message instead).
+        QVERIFY(description.contains(PaintedTexts(screen).mid(0, 2).join(QLatin1Char(' ')).simplified()));
+    }
+
+    // A page whose entry field takes the focus says its name and its texts as it comes up, after the
+    // field's focus; a page that holds the focus itself is read by its description instead.
+    void pagesSayTheirTextsOnArrival()
+    {
+        WalkToThePlan();
+        QCoreApplication::processEvents();
+        Spoken spoken;
+        Click(StageLink(1));
+        QTRY_VERIFY(!spoken.said.isEmpty());
+        QCOMPARE(spoken.said.size(), 1);
+        QVERIFY2(spoken.said.last().startsWith(QStringLiteral(u"Этап 1: установка лотка. 1.Захватите")),
+                 qPrintable(spoken.said.last()));
+        QVERIFY(spoken.said.last().contains(QStringLiteral(u"формула 1:")));
+        QCOMPARE(spoken.to.last(), static_cast<QWidget *>(Control<QLineEdit>(stolForm, "Edit1")));
+        // Back on the plan, which takes the focus itself: nothing said over its own reading.
+        stolForm->CloseScreen();
+        QCoreApplication::processEvents();
+        QCOMPARE(Form4->focusWidget(), static_cast<QWidget *>(Form4));
+        QCOMPARE(spoken.said.size(), 1);
+    }
+
+    // After each landing the pupil hears where the mark lies on the ruler, as a sighted pupil reads it
+    // there, and finds the readings so far on the range table; the tenth launch and a further "ПУСК" say
+    // that no more launches are made.
+    void marksAreReadOnTheRuler()
+    {
+        EnterStage(1);
+        DragChuteTo(84);
+        Type(Control<QLineEdit>(stolForm, "Edit1"), QStringLiteral("0,2"));
+        Click(Control<PictureControl>(stolForm, "Image1"));
+        Click(StageLink(2));
+        QLineEdit *entry = Control<QLineEdit>(stolForm, "Edit1");
+        Spoken spoken;
+        QStringList readings;
+        for (int i = 1; i <= LabState::kLaunches; ++i) {
+            QVERIFY(Launch());
+            const int a = labState.landingOffsets[size_t(i - 1)];
+            const int mm = launch::MarkReadingMillimetres(a);
+            if (i == 1) {
+                // The reading is the ruler's division under the middle of the mark's dark pixels.
+                int left = 9999, right = -1;
+                for (int x = stol_layout::kSheet.left(); x <= stol_layout::kSheet.right(); ++x)
+                    if (Pixel(stolForm, x, 506).lightness() < 60) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                QVERIFY(right >= left);
+                QVERIFY(std::abs((left + right) / 2.0 - (launch::kRulerZeroX + 2 * mm)) <= 1.0);
+                QVERIFY(
+                    Pixel(stolForm, launch::kRulerZeroX + 2 * mm, stol_layout::kHorizontalRuler.top() + 1).lightness() <
+                    80); // a tick of the ruler stands there
+            }
+            readings << QStringLiteral(u"%1 мм").arg(mm);
+            QVERIFY2(spoken.said.last().startsWith(QStringLiteral(u"пуск %1: отметка на %2 мм").arg(i).arg(mm)),
+                     qPrintable(spoken.said.last()));
+            // Said through the entry field, which takes the focus at every launch.
+            QCOMPARE(spoken.to.last(), static_cast<QWidget *>(entry));
+        }
+        QCOMPARE(spoken.said.filter(QRegularExpression(QStringLiteral(u"^пуск \\d+:"))).size(), LabState::kLaunches);
+        QVERIFY(spoken.said.last().endsWith(QStringLiteral(u"Сделано 10 пусков, больше «ПУСК» ничего не делает")));
+        QVERIFY(!spoken.said.first().contains(QStringLiteral(u"Сделано")));
+        // The screen is described by what it shows now: no stage 1 formula, the launch counter named.
+        const QString screenText = Acc(stolForm)->text(QAccessible::Description);
+        QVERIFY(!screenText.contains(QStringLiteral(u"формула 1")));
+        QVERIFY(screenText.contains(QStringLiteral(u"число пусков: 10")));
+        QVERIFY(PaintedTexts(stolForm).last().endsWith(QStringLiteral(u"Отметки на линейке: ") +
+                                                       readings.join(QStringLiteral("; "))));
+        // Reading order from the entry field: "далее", then round to "ПУСК".
+        QCOMPARE(Tab(stolForm), static_cast<QWidget *>(Control<PictureControl>(stolForm, "Image1")));
+        QCOMPARE(Tab(stolForm), static_cast<QWidget *>(Control<QPushButton>(stolForm, "puskButton")));
+        Key(Control<QPushButton>(stolForm, "puskButton"), Qt::Key_Space);
+        QCOMPARE(spoken.said.last(), QStringLiteral(u"Сделано 10 пусков, «ПУСК» больше ничего не делает"));
+        QCOMPARE(labState.puskCount, LabState::kLaunches);
+        // A fresh stage 2 starts with an empty list.
+        Form4->ShowScreen();
+        Click(Control<TextLabel>(Form4, "startLabel"));
+        QVERIFY(!PaintedTexts(stolForm).join(QString()).contains(QStringLiteral(u"Отметки")));
+    }
+
+    // A held Enter's repeats neither close the message window nor, closing it, reopen it.
+    void heldEnterRepeatsCloseNothing()
+    {
+        WalkToThePlan();
+        bool shownAfterRepeat = false;
+        QTimer::singleShot(0, [&] {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(errForm, &repeat);
+            shownAfterRepeat = errForm->isVisible();
+            Key(errForm, Qt::Key_Return);
+        });
+        ShowErr(QStringLiteral(u"Не все этапы выполнены"));
+        QVERIFY(shownAfterRepeat);
+        QVERIFY(!errForm->isVisible());
     }
 };
 

@@ -315,8 +315,39 @@ private slots:
         QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), after);
     }
 
-    // Keyboard editing changes only the text: it counts for the next operation key only while a number is
-    // being typed, and always for the root.
+    // What is typed on the keyboard is the number the next key works on, as if typed with the digit keys;
+    // reached by Tab, the display's number is selected, so the typing replaces it.
+    void typedNumbersAreKept_data()
+    {
+        QTest::addColumn<QString>("before"); // keys clicked first
+        QTest::addColumn<QString>("typed");  // then typed into the display
+        QTest::addColumn<QString>("after");  // then clicked
+        QTest::addColumn<QString>("display");
+        QTest::newRow("left operand") << QString() << QStringLiteral("12") << QStringLiteral("+ 3 =")
+                                      << QStringLiteral("15");
+        QTest::newRow("right operand") << QStringLiteral("7 +") << QStringLiteral("5") << QStringLiteral("=")
+                                       << QStringLiteral("12");
+        QTest::newRow("after equals, anew")
+            << QStringLiteral("2 + 3 =") << QStringLiteral("4") << QStringLiteral(u"× 2 =") << QStringLiteral("8");
+        QTest::newRow("a fraction") << QStringLiteral("9 +") << QStringLiteral("0,5") << QStringLiteral(u"× 4 =")
+                                    << QStringLiteral("38");
+    }
+    void typedNumbersAreKept()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(QString, display);
+        OpenCalculator();
+        ClickKeys(before);
+        Control<CalcDisplayBox>(calcForm, "Memo1")->setFocus(Qt::TabFocusReason);
+        Type(Control<CalcDisplayBox>(calcForm, "Memo1"), typed);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), typed);
+        ClickKeys(after);
+        QCOMPARE(Control<CalcDisplayBox>(calcForm, "Memo1")->text(), display);
+    }
+
+    // Keyboard editing at the caret goes on the number shown; the root reads the display.
     void keyboardTextAndRegisters()
     {
         OpenCalculator();

@@ -5,6 +5,7 @@
 #include "toolkit/decimalkeyfilter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -121,6 +122,30 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Left);
         QTest::keyClick(&box, Qt::Key_Delete);
         QCOMPARE(box.text(), QStringLiteral("1"));
+    }
+
+    // A paste by any key is dropped as Ctrl+V is; the context menu's paste is left unfiltered.
+    void keyboardPastesDropped_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+    }
+    void keyboardPastesDropped()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QApplication::clipboard()->setText(QStringLiteral("x-7"));
+        KeyWindow filtered(true);
+        QTest::keyClick(filtered.box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(filtered.box->text(), QStringLiteral("12,5"));
+        // The same key pastes into a box without the rule, so the key is one that pastes.
+        KeyWindow plain(false);
+        QTest::keyClick(plain.box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(plain.box->text(), QStringLiteral("12x-7,5"));
+        filtered.box->paste(); // what the context menu's "Paste" does
+        QCOMPARE(filtered.box->text(), QStringLiteral("12x-7,5"));
     }
 };
 

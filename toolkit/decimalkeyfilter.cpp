@@ -16,6 +16,10 @@ bool DecimalKeyFilterAttachment::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     auto *box = qobject_cast<QLineEdit *>(watched);
     auto *key = static_cast<QKeyEvent *>(event);
+    // Every paste from the keyboard (Shift+Insert, the Paste key) is dropped as Ctrl+V is; only the
+    // context menu's paste puts a text in unfiltered.
+    if (box && key->matches(QKeySequence::Paste))
+        return true;
     // Editing and moving keys edit as in any box, also when they carry a text (X11's Delete is "\x7f").
     if (!box || IsEditingKey(key->key()) || key->text().isEmpty())
         return QObject::eventFilter(watched, event);

@@ -9,7 +9,8 @@
 class QLineEdit;
 
 // Attaches the rule to an entry box: typed characters are filtered; editing and moving keys (Delete,
-// Backspace, Home, End, arrows, Tab, Enter, Esc) and text pasted through the context menu are left alone.
+// Backspace, Home, End, arrows, Tab, Enter, Esc) and text pasted through the context menu are left alone;
+// a paste by any key is dropped.
 class DecimalKeyFilterAttachment : public QObject
 {
     Q_OBJECT

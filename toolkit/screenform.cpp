@@ -180,7 +180,24 @@ void ScreenForm::showEvent(QShowEvent *event)
             }
         }
     }
+    if (!event->spontaneous() && isPage())
+        QTimer::singleShot(0, this, &ScreenForm::tellArrival);
     QWidget::showEvent(event);
+}
+
+void ScreenForm::tellArrival()
+{
+    // A new page comes up in the same window, which screen readers do not read again. A page that holds
+    // the focus itself is read with its description (its texts) as the focus comes to it; a page whose
+    // entry field takes the focus, or one in a window not yet active, says its name and its texts once
+    // its focus is placed.
+    if (!isVisible() || TopScreen() != this || ApplicationTerminating())
+        return;
+    if (focusWidget() == this && window()->isActiveWindow())
+        return;
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(this);
+    const QString text = page ? page->text(QAccessible::Description) : QString();
+    Announce(text.isEmpty() ? accessibleName() : accessibleName() + QStringLiteral(". ") + text);
 }
 
 void ScreenForm::hideEvent(QHideEvent *event)

@@ -119,6 +119,7 @@ private:
     Options options_;
     void giveFirstFocus(bool afresh);
     void windowActivated();
+    void tellArrival();
     // A page covered by another page is hidden without its hide handler, and shown again without its
     // show handler, with the focus where it was.
     void cover();

@@ -28,6 +28,8 @@ test_packages=(
   libxcb-xfixes0-dev dmz-cursor-theme
   # what reads the accessible tree as a screen reader does, on a D-Bus session of its own
   python3-pyatspi dbus-bin
+  # the screen reader's own walk: Orca speaking Russian through speech-dispatcher and espeak-ng
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   # the install checks
   desktop-file-utils appstream lintian
   # the report pictures of the gallery (pdftoppm)

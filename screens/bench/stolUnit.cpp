@@ -9,6 +9,7 @@
 #include "screens/shell/errUnit.h"
 #include "screens/shell/frame.h"
 #include "screens/workplan/Unit4.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/decimalkeyfilter.h"
 #include "toolkit/fonts.h"
 #include "toolkit/formtimer.h"
@@ -110,6 +111,8 @@ PictureControl *Holder(QWidget *parent, const char *name, QRect place, bool tran
 }
 } // namespace
 
+static_assert(stol_layout::kHorizontalRuler.left() + 3 == launch::kRulerZeroX, "the ruler's zero lies on its column 3");
+
 TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Memo2(StageTwoLines())
 {
     // Creation order is stacking order: the ball flies in front of the box's back rim and behind its
@@ -135,6 +138,7 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     glinImage = Holder(this, "glinImage", stol_layout::kHorizontalRuler, false);
     f1Image = Holder(this, "f1Image", stol_layout::kFormula, false);
     f1Image->setPictureFile(QStringLiteral("bench_f1.png"));
+    f1Image->setAccessibleName(QStringLiteral(u"формула 1: t равно корень квадратный из 2 h, делённого на g"));
 
     Label1 = MakeCalculatorLink(this, stol_layout::kCalculatorLink.x(), stol_layout::kCalculatorLink.y(), true);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -168,9 +172,9 @@ TstolForm::TstolForm() : ScreenForm(BenchOptions()), Memo1(StageOneLines()), Mem
     puskButton->setGeometry(stol_layout::kPuskButton);
     puskButton->hide();
     connect(puskButton, &QPushButton::clicked, this, &TstolForm::puskButtonClick);
-    setTabOrder(Edit1, puskButton);
-    // After the entry and the launch button, the rest in reading order.
-    setTabRound({Edit1, puskButton, lotokImage, Label1, Image1});
+    // Reading order: the apparatus at the left, then the right column from the top; the entry field
+    // still takes the focus first on every showing and at every launch.
+    setTabRound({lotokImage, puskButton, Label1, Edit1, Image1});
     Label2->setAccessibleDescription(QStringLiteral(u"число пусков"));
     tellChuteHeight();
 
@@ -224,8 +228,10 @@ void TstolForm::describeStage()
         for (int i = 1; i <= 10; ++i)
             heads << QStringLiteral(u"L%1,м").arg(i);
         heads << QStringLiteral(u"Lср,м");
-        lines.append({stol_layout::kRangeTable.left() + 5, stol_layout::kRangeTable.top() + 7,
-                      QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "))});
+        QString table = QStringLiteral(u"таблица дальностей: ") + heads.join(QStringLiteral(u"; "));
+        if (!readings_.isEmpty())
+            table += QStringLiteral(u". Отметки на линейке: ") + readings_.join(QStringLiteral(u"; "));
+        lines.append({stol_layout::kRangeTable.left() + 5, stol_layout::kRangeTable.top() + 7, table});
     }
     lines.removeIf([](const PaintedText::Line &l) { return l.text.trimmed().isEmpty(); });
     if (texts_.isEmpty()) {
@@ -249,6 +255,19 @@ void TstolForm::tellChuteHeight()
 {
     const int mm = int(std::lround(launch::FallHeightMetres(chuteTop()) * 1000));
     lotokImage->setSliderValue(mm, QStringLiteral(u"%1 мм").arg(mm));
+}
+
+void TstolForm::tellMarkReading(int offset)
+{
+    // The mark is pixels only: a pupil who cannot see it hears where it lies on the ruler, as it is read
+    // there, and finds the readings so far on the range table.
+    const QString reading = QStringLiteral(u"%1 мм").arg(launch::MarkReadingMillimetres(offset));
+    readings_ << reading;
+    describeStage();
+    QString said = QStringLiteral(u"пуск %1: отметка на %2").arg(labState.puskCount).arg(reading);
+    if (labState.puskCount >= LabState::kLaunches)
+        said += QStringLiteral(u". Сделано 10 пусков, больше «ПУСК» ничего не делает");
+    Announce(said);
 }
 
 void TstolForm::FormPaint(Canvas &c)
@@ -379,8 +398,10 @@ void TstolForm::putOnScreen(int left, int top, const QPixmap &picture, Drawing k
 
 void TstolForm::puskButtonClick()
 {
-    if (labState.puskCount >= LabState::kLaunches)
+    if (labState.puskCount >= LabState::kLaunches) {
+        Announce(QStringLiteral(u"Сделано 10 пусков, «ПУСК» больше ничего не делает"));
         return;
+    }
     const unsigned run = run_;
     const int top = chuteTop() + 10;
     const QPixmap rod = tolImage->drawable();
@@ -448,6 +469,7 @@ void TstolForm::polet()
         return;
     const launch::Frame mark = launch::LandingMarkPlace(a);
     putOnScreen(mark.left, mark.top, tochImage->drawable(), Drawing::Lasting);
+    tellMarkReading(a);
 
     // The bounce into the box: each frame's place is taken after its pause.
     for (const launch::Frame &f : launch::BounceFrames(a)) {
@@ -493,6 +515,8 @@ void TstolForm::ResetForNewRun()
     Label2->setCaption(QStringLiteral("0"));
     tellChuteHeight();
     puskButton->hide();
+    readings_.clear();
+    describeStage();
     f1Image->show();
     Label1->show();
     clearOverlay();
@@ -504,5 +528,7 @@ void TstolForm::PrepareLaunches()
     Edit1->clear();
     f1Image->hide();
     puskButton->show();
+    readings_.clear();
+    describeStage();
     clearOverlay(); // the marks of an earlier run
 }

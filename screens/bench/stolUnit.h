@@ -98,6 +98,8 @@ private:
     // What screen readers are told of the stage: the window's and the entry's names, the texts.
     void describeStage();
     void tellChuteHeight();
+    // Says where the launch's mark lies on the ruler and keeps the reading on the range table's text.
+    void tellMarkReading(int offset);
 
     // In stacking order, bottom to top; each control's object name is its member's name.
     PictureControl *Image2;     // back rim of the catch box
@@ -126,6 +128,7 @@ private:
     unsigned run_ = 0; // raised by every reset, so animations of an earlier run stop
     launch::LaunchRandom random_;
     QList<class PaintedText *> texts_; // the instruction lines and the range table, for screen readers
+    QStringList readings_;             // the marks of this stage's launches as read on the ruler
 };
 
 extern ScreenSlot<TstolForm> stolForm;

@@ -70,6 +70,8 @@ TgrafForm::TgrafForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     Image2 = new PictureControl(this, 480, 176, 268, 45);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPictureFile(QStringLiteral("graf_formulas.png"));
+    Image2->setAccessibleName(QStringLiteral(u"формула 4: x равно v нулевое среднее, умноженное на t; "
+                                             u"формула 5: y равно g t в квадрате, делённое на 2"));
     Image3 = new PictureControl(this, 304, 224, 82, 61);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setTransparent(true);

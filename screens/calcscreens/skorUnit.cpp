@@ -58,6 +58,9 @@ TskorForm::TskorForm() : ScreenForm(ScreenOptions()), Memo1(InstructionLines())
     Image2 = new PictureControl(this, kFormulas.left(), kFormulas.top(), kFormulas.width(), kFormulas.height());
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPictureFile(QStringLiteral("skor_formulas.png"));
+    Image2->setAccessibleName(QStringLiteral(u"формула 2: v нулевое среднее равно L среднее, делённое на t; "
+                                             u"формула 3: v нулевое среднее равно L среднее, умноженное на "
+                                             u"корень квадратный из g, делённого на 2 h"));
     Image3 = new PictureControl(this, kScene.left(), kScene.top(), kScene.width(), kScene.height());
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setPictureFile(QStringLiteral("skor_scene.png"));

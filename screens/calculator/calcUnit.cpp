@@ -4,6 +4,7 @@
 #include "core/decimalrule.h"
 #include "core/keychars.h"
 #include "screens/shell/programtitle.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
 #include "toolkit/shapedtext.h"
@@ -72,13 +73,13 @@ constexpr KeyWords kKeyWords[TcalcForm::kKeys] = {
     {u"7", nullptr},
     {u"8", nullptr},
     {u"9", nullptr},
-    {u"Bk", u"стереть последнюю цифру"},
-    {u"CE", u"сброс"},
+    {u"стереть", u"стереть последнюю цифру"},
+    {u"очистить", u"сброс"},
     {u"4", nullptr},
     {u"5", nullptr},
     {u"6", nullptr},
     {u"√", u"квадратный корень"},
-    {u"1/x", u"обратное число: единица, деленная на число"},
+    {u"1 делить на x", u"обратное число: единица, деленная на число"},
     {u"1", nullptr},
     {u"2", nullptr},
     {u"3", nullptr},
@@ -126,23 +127,20 @@ void CalcDisplayBox::keyPressEvent(QKeyEvent *event)
     else if (!event->text().isEmpty())
         c = event->text().at(0);
 
+    const QString before = text();
     if (c.isNull()) {
         QLineEdit::keyPressEvent(event);
-        return;
+    } else {
+        if (keyPress)
+            keyPress(c);
+        event->accept();
+        if (c == kBackspaceChar)
+            QLineEdit::keyPressEvent(event);
+        else if (!c.isNull() && text().size() - selectedText().size() + 1 <= kCalcDisplayLimit)
+            insert(QString(c)); // typed characters replace the selection, within the box's limit
     }
-    if (keyPress)
-        keyPress(c);
-    event->accept();
-    if (c.isNull())
-        return;
-    if (c == kBackspaceChar) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    // Typed characters replace the selection, within the box's limit.
-    if (text().size() - selectedText().size() + 1 > kCalcDisplayLimit)
-        return;
-    insert(QString(c));
+    if (text() != before && edited)
+        edited();
 }
 
 void CalcDisplayBox::mousePressEvent(QMouseEvent *event)
@@ -182,6 +180,11 @@ TcalcForm::TcalcForm() : ScreenForm(CalcOptions())
     Memo1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 10)); // 13 pixels high
     Memo1->setText(QStringLiteral("0"));
     Memo1->keyPress = [this](QChar &c) { Memo1KeyPress(c); };
+    Memo1->edited = [this] {
+        // What was typed is kept: the next operation key works on it.
+        registers_.KeyboardEdited(Memo1->text());
+        showDisplay();
+    };
     {
         QPalette pal = Memo1->palette();
         pal.setColor(QPalette::Base, QColor(220, 230, 248));
@@ -197,6 +200,7 @@ TcalcForm::TcalcForm() : ScreenForm(CalcOptions())
     Label1->setAutoSize(false);
     Label1->setGeometry(calc_layout::kMaker);
     Label1->setEnabled(false);
+    HideFromReaders(Label1); // a maker's mark pressed into the body, no text of the lab
 
     BitBtn_none = new QPushButton(this);
     BitBtn_none->setObjectName(QStringLiteral("BitBtn_none"));
@@ -313,12 +317,20 @@ void TcalcForm::runKey(const std::function<void()> &rule)
     registers_.setDisplay(Memo1->text());
     rule();
     showDisplay();
+    tellDisplay();
 }
 
 void TcalcForm::showDisplay()
 {
     if (Memo1->text() != registers_.display())
         Memo1->setText(registers_.display());
+}
+
+void TcalcForm::tellDisplay()
+{
+    // The pupil is on a key, not in the display, so a screen reader would not read its change.
+    if (isVisible())
+        Announce(Memo1->text());
 }
 
 void TcalcForm::CalcAddDigit(const QString &digit)

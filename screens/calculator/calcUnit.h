@@ -36,6 +36,8 @@ public:
     explicit CalcDisplayBox(QWidget *parent);
     // Decides on each typed character: kept, replaced, or dropped (set to the null character).
     std::function<void(QChar &)> keyPress;
+    // Called after a key has changed the text.
+    std::function<void()> edited;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -95,6 +97,7 @@ private:
     // the display comes out.
     void runKey(const std::function<void()> &rule);
     void showDisplay();
+    void tellDisplay();
     void beep();
     void rangeErrorBox(const QString &text);
     void failureReport(const QString &text);

@@ -4,6 +4,8 @@
 #include "screens/shell/frame.h"
 #include "toolkit/fonts.h"
 
+#include <QKeyEvent>
+
 ScreenSlot<TerrForm> errForm;
 
 namespace {
@@ -50,6 +52,17 @@ void TerrForm::FormKeyPress(QChar &key)
         key = QChar();
         Image2Click();
     }
+}
+
+void TerrForm::keyPressEvent(QKeyEvent *event)
+{
+    // A held key's repeats close nothing: the Enter that opened the message would close it at once and
+    // then, reaching the screen beneath, open it again.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    ScreenForm::keyPressEvent(event);
 }
 
 void TerrForm::FormPaint(Canvas &canvas)

@@ -21,6 +21,7 @@ public:
 protected:
     void FormPaint(Canvas &canvas) override;
     void FormKeyPress(QChar &key) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Each control's object name is its member's name.
