@@ -16,6 +16,7 @@
 #include "toolkit/pauses.h"
 #include "toolkit/screenform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -111,7 +112,10 @@ void ShowTitleScreen()
     // it is set once the title has been painted, on every window, and on those made later.
     new AfterFirstPaint(Form1, [] {
         QApplication::setWindowIcon(ProgramIcon());
-        PrepareScreensAhead();
+        // Not while a screen reader listens: the accessibility events of the screens made ahead cut off
+        // its reading of the title the pupil has just arrived at.
+        if (!QAccessible::isActive())
+            PrepareScreensAhead();
     });
     Form1->ShowScreen();
 }

@@ -761,6 +761,13 @@ wait_exit 'the corner square'
 # A whole run by the keyboard alone: Tab and Shift+Tab through the buttons, links and entry fields,
 # Enter and Space to press, the arrows and Page Up to place the chute, Esc to close.
 keys() { xdotool key --delay 60 "$@"; }
+# return_brings_plan: Enter, then up to 3 s for the plan; false while the bench stays up.
+return_brings_plan() {
+  local i
+  keys Return
+  for ((i = 0; i < 30; i++)); do is_up plan && return 0; sleep 0.1; done
+  return 1
+}
 # tabs N: N presses of Tab.
 tabs() { local i a=(); for ((i = 0; i < $1; i++)); do a+=(Tab); done; keys "${a[@]}"; }
 # The focus frame round the title's "далее" (99x22 at 688,536, the frame 2 px outside it): yellow.
@@ -817,8 +824,11 @@ for n in $(seq 10); do
   ((n < 10)) && until_true "the ball back on the chute after launch $n" 15 ball_on_chute
 done
 type_text "0.209"
-tabs 1; keys Return
+tabs 1
 begin 'keyboard: plan after stage 2'
+# The tenth ball still bounces into the box after its mark is down, and "далее" is ignored until it
+# rests: as a pupil would, press it again until the plan comes (an ignored press changes nothing).
+for try in 1 2 3 4 5 6; do return_brings_plan && break; done
 expect plan
 until_true "stages 1 and 2 done" 5 links_are ddooo
 tabs 4; keys Return
