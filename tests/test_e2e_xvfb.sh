@@ -46,7 +46,7 @@ start_display() {
   rm -f "$run_dir/display"
   Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp -noreset 3>"$run_dir/display" >"$shots/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
+  for _ in $(seq 1200); do [ -s "$run_dir/display" ] && break; sleep 0.05; done
   [ -s "$run_dir/display" ] || { echo "FAIL: Xvfb did not start"; cat "$shots/xvfb.log"; exit 1; }
   export DISPLAY=:$(head -n1 "$run_dir/display")
   if [ "$wm" = xfwm4 ]; then
@@ -59,7 +59,8 @@ start_display() {
     openbox --sm-disable >"$shots/$wm.log" 2>&1 &
   fi
   wm_pid=$!
-  for _ in $(seq 100); do wm_ready && break; sleep 0.05; done
+  # Up to a minute: xfwm4 with its compositor took over 5 s to start on two busy cores.
+  for _ in $(seq 1200); do wm_ready && break; sleep 0.05; done
   wm_ready || { echo "FAIL: $wm did not start"; cat "$shots/$wm.log"; exit 1; }
   # The full screens are centred on the display; their client coordinates map onto it thus.
   OX=$(((W - 800) / 2)) OY=$(((H - 600) / 2))

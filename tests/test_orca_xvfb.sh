@@ -179,7 +179,7 @@ export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru
 quiet_leaks "$run_dir"
 openbox --sm-disable >"$logs/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+for _ in $(seq 1200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 
 # The session bus starts the accessibility bus and speech-dispatcher on demand.
 LAB2_ORCA_WALK=1 timeout 600 dbus-run-session -- bash "$0" "$program" "$logs" 2>"$logs/dbus.log"

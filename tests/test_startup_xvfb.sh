@@ -66,13 +66,13 @@ echo "startup: --help, --version and the Russian messages where it cannot start"
 W=1024 H=768
 Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-until_true "Xvfb did not start" 10 test -s "$work/display"
+until_true "Xvfb did not start" 60 test -s "$work/display"
 n=$(head -n1 "$work/display")
 export DISPLAY=:$n
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-until_true "openbox did not start" 10 wm_ready
+until_true "openbox did not start" 60 wm_ready
 
 # A display nobody serves: a number above ours without a server's socket.
 m=$((n + 100))

@@ -35,7 +35,7 @@ socket=lab2-test
 XDG_RUNTIME_DIR="$run_dir" weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
   --width=1024 --height=768 --logger-scopes=proto --log="$run_dir/weston.log" >"$run_dir/weston.out" 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do [ -S "$run_dir/$socket" ] && break; sleep 0.05; done
+for _ in $(seq 1200); do [ -S "$run_dir/$socket" ] && break; sleep 0.05; done
 [ -S "$run_dir/$socket" ] || { echo "FAIL: weston did not start"; cat "$run_dir/weston.out"; exit 1; }
 
 unset DISPLAY QT_SCALE_FACTOR
