@@ -112,8 +112,8 @@ void ShowTitleScreen()
     // it is set once the title has been painted, on every window, and on those made later.
     new AfterFirstPaint(Form1, [] {
         QApplication::setWindowIcon(ProgramIcon());
-        // Not while a screen reader listens: the accessibility events of the screens made ahead cut off
-        // its reading of the title the pupil has just arrived at.
+        // Not while a screen reader listens: with the screens made ahead, Orca never read out the title
+        // the pupil has just arrived at.
         if (!QAccessible::isActive())
             PrepareScreensAhead();
     });
