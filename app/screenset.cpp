@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screenset.h"
 
+#include "core/labstate.h"
 #include "screens/bench/stolUnit.h"
 #include "screens/calcscreens/grafUnit.h"
 #include "screens/calcscreens/skorUnit.h"
@@ -20,6 +21,7 @@
 #include "toolkit/picturecontrol.h"
 
 #include <QImage>
+#include <QPushButton>
 #include <QTimer>
 #include <type_traits>
 #include <vector>
@@ -132,8 +134,25 @@ void PrepareFrom(size_t next)
         screen->resize(screen->window()->size());
     constexpr int kBand = 60;
     QImage band(screen->width(), kBand, QImage::Format_RGB32);
-    for (int top = 0; top < screen->height(); top += kBand)
-        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand));
+    const auto paintBands = [&] {
+        for (int top = 0; top < screen->height(); top += kBand)
+            screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand));
+    };
+    paintBands();
+    if (screen == stolForm.ifCreated()) {
+        // The bench draws its texts by the stage, in sizes no other screen uses: painted in each of
+        // its two stages, the stage put back before anything else runs.
+        const int stage = labState.etapCount;
+        for (const int shown : {1, 2}) {
+            labState.etapCount = shown;
+            paintBands();
+        }
+        labState.etapCount = stage;
+    }
+    // A button shown only in a later stage, as the bench's launch button, is drawn once as well.
+    for (QPushButton *button : screen->findChildren<QPushButton *>())
+        if (button->isHidden())
+            button->render(&band);
     QTimer::singleShot(0, Form1.get(), [next] { PrepareFrom(next + 1); });
 }
 } // namespace

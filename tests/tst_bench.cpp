@@ -15,6 +15,7 @@
 #include "toolkit/formtimer.h"
 #include "toolkit/pauses.h"
 #include "toolkit/picturecontrol.h"
+#include "toolkit/pictures.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,6 +225,24 @@ private slots:
         QCOMPARE(Control<PictureControl>(stolForm, "tolImage")->picture().size(), stol_layout::kRod.size());
         QCOMPARE(Control<TextLabel>(stolForm, "Label2")->text(), QStringLiteral("0"));
         QCOMPARE(Control<TextLabel>(stolForm, "Label2")->pos(), CounterAt(launch::kChuteTopMax));
+    }
+
+    void apparatusTakenOverOnce()
+    {
+        // The bench draws the equipment screen's pictures as that screen draws them, and takes them
+        // over at every show without masking them again.
+        EnterStageOne();
+        for (const char *name : {"listImage", "sharImage", "lotokImage", "vlinImage", "glinImage"}) {
+            const PictureControl *own = Control<PictureControl>(stolForm, name);
+            const PictureControl *from = Control<PictureControl>(Form3, name);
+            const QImage expected = own->isTransparent() ? MaskedByBottomLeft(from->picture()).toImage()
+                                                         : QPixmap::fromImage(from->picture()).toImage();
+            QCOMPARE(own->drawable().toImage(), expected);
+        }
+        const qint64 sheet = Control<PictureControl>(stolForm, "listImage")->drawable().cacheKey();
+        Form4->ShowScreen();
+        stolForm->ShowScreen();
+        QCOMPARE(Control<PictureControl>(stolForm, "listImage")->drawable().cacheKey(), sheet);
     }
 
     void stageTwoPainting()

@@ -31,6 +31,20 @@ void PictureControl::setPicture(const QImage &picture)
         resize(picture_.size());
 }
 
+void PictureControl::copyPictureFrom(const PictureControl &other)
+{
+    const QImage &picture = other.picture();
+    // Taken again at every show: the same picture keeps the drawable it has.
+    if (pendingAsset_.isEmpty() && !picture_.isNull() && picture.cacheKey() == picture_.cacheKey())
+        return;
+    setPicture(picture);
+    // Masking or converting the same picture again would give the same pixels.
+    if (transparent_ == other.transparent_) {
+        drawable_ = other.drawable();
+        drawableStale_ = false;
+    }
+}
+
 void PictureControl::setPictureFile(const QString &assetName)
 {
     const QImageReader reader(QStringLiteral(":/assets/") + assetName);

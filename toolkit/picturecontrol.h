@@ -19,7 +19,8 @@ public:
     // A built-in picture, decoded the first time it is needed (start-up reads only its size).
     void setPictureFile(const QString &assetName);
     const QImage &picture() const;
-    void copyPictureFrom(const PictureControl &other) { setPicture(other.picture()); }
+    // Takes the other's picture, and its drawable when both draw it alike.
+    void copyPictureFrom(const PictureControl &other);
     void setTransparent(bool on);
     bool isTransparent() const { return transparent_; }
     void setHandCursor(bool on);
