@@ -16,9 +16,11 @@
 #include "screens/workplan/Unit4.h"
 #include "support/labtest.h"
 #include "toolkit/caretrest.h"
+#include "toolkit/decodedpicture.h"
 #include "toolkit/fonts.h"
 #include "toolkit/formtimer.h"
 #include "toolkit/pauses.h"
+#include "toolkit/pictures.h"
 #include "toolkit/screenform.h"
 #include "toolkit/shapedtext.h"
 
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QResource>
 #include <QScreen>
 #include <QtTest>
 
@@ -399,6 +402,41 @@ private slots:
         QCOMPARE(line.width(), fm.horizontalAdvance(text));
         QCOMPARE(line.height(), fm.height());
         QCOMPARE(line.ascent(), fm.ascent());
+    }
+
+    // The pictures kept decoded for the title's first paint are the very images their PNGs decode to,
+    // and a stored form that is cut short or damaged is refused rather than shown.
+    void decodedPicturesMatchTheirPngs_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"fon.png", "btn_dalee.png", "btn_vyhod.png", "title_shar.png"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void decodedPicturesMatchTheirPngs()
+    {
+        QFETCH(QString, name);
+        const QImage png(QStringLiteral(":/assets/") + name);
+        QVERIFY(!png.isNull());
+        const QResource resource(QStringLiteral(":/decoded/") + name);
+        QVERIFY2(resource.isValid(), "not kept decoded");
+        QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+        const QByteArray stored = resource.uncompressedData();
+        const QImage decoded = decoded_picture::Decode(stored);
+        QCOMPARE(decoded, png);
+        QCOMPARE(decoded.format(), png.format());
+        QCOMPARE(decoded.dotsPerMeterX(), png.dotsPerMeterX());
+        QCOMPARE(decoded.dotsPerMeterY(), png.dotsPerMeterY());
+        QCOMPARE(LoadPicture(name), png);
+        QCOMPARE(PictureSize(name), png.size());
+        QCOMPARE(decoded_picture::Encode(png), stored);
+        // Damaged: one byte short, one too many, a wrong mark, rows that do not fit the size.
+        QByteArray wrongMark = stored, wrongRows = stored;
+        wrongMark[0] = 'X';
+        wrongRows[12] = char(wrongRows[12] + 1); // the height
+        for (const QByteArray &bad : {stored.chopped(1), stored + 'x', wrongMark, wrongRows, QByteArray()}) {
+            QVERIFY(decoded_picture::Decode(bad).isNull());
+            QVERIFY(!decoded_picture::SizeOf(bad).isValid());
+        }
     }
 
     void transparentPictureControls()

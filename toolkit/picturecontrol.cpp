@@ -7,7 +7,6 @@
 
 #include <QAccessible>
 #include <QFocusEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -47,8 +46,7 @@ void PictureControl::copyPictureFrom(const PictureControl &other)
 
 void PictureControl::setPictureFile(const QString &assetName)
 {
-    const QImageReader reader(QStringLiteral(":/assets/") + assetName);
-    const QSize size = reader.size();
+    const QSize size = PictureSize(assetName);
     if (!size.isValid()) {
         setPicture(LoadPicture(assetName)); // reports the missing picture
         return;

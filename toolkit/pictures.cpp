@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/pictures.h"
 
+#include "toolkit/decodedpicture.h"
+
 #include <QHash>
+#include <QImageReader>
+#include <QResource>
 
 QPixmap MaskedByBottomLeft(const QImage &picture)
 {
@@ -18,15 +22,32 @@ QPixmap MaskedByBottomLeft(const QImage &picture)
     return QPixmap::fromImage(img);
 }
 
+namespace {
+// The form the build stored the picture in already decoded, if it did; empty otherwise.
+QByteArray StoredDecoded(const QString &name)
+{
+    const QResource stored(QStringLiteral(":/decoded/") + name);
+    return stored.isValid() ? stored.uncompressedData() : QByteArray();
+}
+} // namespace
+
 QImage LoadPicture(const QString &name)
 {
     // Decoded once; later loads share the same pixels.
     static QHash<QString, QImage> cache;
     if (auto it = cache.constFind(name); it != cache.constEnd())
         return *it;
-    QImage img(QStringLiteral(":/assets/") + name);
+    QImage img = decoded_picture::Decode(StoredDecoded(name));
+    if (img.isNull())
+        img = QImage(QStringLiteral(":/assets/") + name);
     if (img.isNull())
         qWarning("picture %s is missing from the built-in assets", qPrintable(name));
     cache.insert(name, img);
     return img;
+}
+
+QSize PictureSize(const QString &name)
+{
+    const QSize stored = decoded_picture::SizeOf(StoredDecoded(name));
+    return stored.isValid() ? stored : QImageReader(QStringLiteral(":/assets/") + name).size();
 }

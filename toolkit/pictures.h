@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 QPixmap MaskedByBottomLeft(const QImage &picture);
 QImage LoadPicture(const QString &name); // from the built-in assets, e.g. "fon.png"; decoded once
+QSize PictureSize(const QString &name);  // of a built-in picture, without decoding it; invalid if missing
