@@ -427,6 +427,10 @@ private slots:
         QCOMPARE(decoded.dotsPerMeterX(), png.dotsPerMeterX());
         QCOMPARE(decoded.dotsPerMeterY(), png.dotsPerMeterY());
         QCOMPARE(LoadPicture(name), png);
+        // Its pixels are read where the program keeps them, not copied.
+        const uchar *pixels = LoadPicture(name).constBits();
+        QVERIFY(pixels > reinterpret_cast<const uchar *>(stored.constData()) &&
+                pixels < reinterpret_cast<const uchar *>(stored.constData() + stored.size()));
         QCOMPARE(PictureSize(name), png.size());
         QCOMPARE(decoded_picture::Encode(png), stored);
         // Damaged: one byte short, one too many, a wrong mark, rows that do not fit the size.

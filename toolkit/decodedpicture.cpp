@@ -34,6 +34,11 @@ bool ReadHeader(QByteArrayView stored, Header *header)
     return qsizetype(header->bytesPerLine) * header->height == stored.size() - qsizetype(sizeof(Header));
 }
 
+const uchar *ConstPixels(QByteArrayView stored)
+{
+    return reinterpret_cast<const uchar *>(stored.data()) + sizeof(Header);
+}
+
 } // namespace
 
 QByteArray Encode(const QImage &image)
@@ -56,13 +61,27 @@ QByteArray Encode(const QImage &image)
 
 QImage Decode(QByteArrayView stored)
 {
+    const QImage shared = DecodeInPlace(stored);
+    return shared.constBits() == ConstPixels(stored) ? shared.copy() : shared;
+}
+
+QImage DecodeInPlace(QByteArrayView stored)
+{
     Header header{};
     if (!ReadHeader(stored, &header))
         return {};
-    QImage image(int(header.width), int(header.height), QImage::Format(header.format));
-    if (image.isNull() || image.colorCount() > 0 || quint32(image.bytesPerLine()) != header.bytesPerLine)
-        return {};
-    std::memcpy(image.bits(), stored.data() + sizeof header, size_t(image.sizeInBytes()));
+    const QImage::Format format = QImage::Format(header.format);
+    const uchar *pixels = ConstPixels(stored);
+    QImage image;
+    // QImage reads its rows a 32-bit word at a time: rows lying elsewhere are copied into its own.
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0 && header.bytesPerLine % alignof(quint32) == 0)
+        image = QImage(pixels, int(header.width), int(header.height), qsizetype(header.bytesPerLine), format);
+    if (image.isNull() || image.colorCount() > 0 || quint32(image.bytesPerLine()) != header.bytesPerLine) {
+        image = QImage(int(header.width), int(header.height), format);
+        if (image.isNull() || image.colorCount() > 0 || quint32(image.bytesPerLine()) != header.bytesPerLine)
+            return {};
+        std::memcpy(image.bits(), pixels, size_t(image.sizeInBytes()));
+    }
     image.setDotsPerMeterX(header.dotsPerMeterX);
     image.setDotsPerMeterY(header.dotsPerMeterY);
     return image;

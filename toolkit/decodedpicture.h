@@ -17,6 +17,9 @@ QByteArray Encode(const QImage &image);
 
 // The picture of a stored form, or a null image when `stored` is not a whole, valid one.
 QImage Decode(QByteArrayView stored);
+// The same, reading its pixels where they lie in `stored`, which must outlive it (as the program's
+// built-in resources do); they are copied only where they lie out of QImage's alignment.
+QImage DecodeInPlace(QByteArrayView stored);
 
 // The size recorded in a stored form; invalid when it is not a whole, valid one.
 QSize SizeOf(QByteArrayView stored);

@@ -23,11 +23,17 @@ QPixmap MaskedByBottomLeft(const QImage &picture)
 }
 
 namespace {
-// The form the build stored the picture in already decoded, if it did; empty otherwise.
-QByteArray StoredDecoded(const QString &name)
+// The picture as the build stored it already decoded, if it did; a null image otherwise.
+QImage StoredDecoded(const QString &name)
 {
     const QResource stored(QStringLiteral(":/decoded/") + name);
-    return stored.isValid() ? stored.uncompressedData() : QByteArray();
+    if (!stored.isValid())
+        return {};
+    // Stored uncompressed, its bytes lie in the program itself for as long as it runs.
+    if (stored.compressionAlgorithm() == QResource::NoCompression)
+        return decoded_picture::DecodeInPlace(
+            QByteArrayView(reinterpret_cast<const char *>(stored.data()), stored.size()));
+    return decoded_picture::Decode(stored.uncompressedData());
 }
 } // namespace
 
@@ -37,7 +43,7 @@ QImage LoadPicture(const QString &name)
     static QHash<QString, QImage> cache;
     if (auto it = cache.constFind(name); it != cache.constEnd())
         return *it;
-    QImage img = decoded_picture::Decode(StoredDecoded(name));
+    QImage img = StoredDecoded(name);
     if (img.isNull())
         img = QImage(QStringLiteral(":/assets/") + name);
     if (img.isNull())
@@ -48,6 +54,7 @@ QImage LoadPicture(const QString &name)
 
 QSize PictureSize(const QString &name)
 {
-    const QSize stored = decoded_picture::SizeOf(StoredDecoded(name));
-    return stored.isValid() ? stored : QImageReader(QStringLiteral(":/assets/") + name).size();
+    const QResource stored(QStringLiteral(":/decoded/") + name);
+    const QSize size = stored.isValid() ? decoded_picture::SizeOf(stored.uncompressedData()) : QSize();
+    return size.isValid() ? size : QImageReader(QStringLiteral(":/assets/") + name).size();
 }
