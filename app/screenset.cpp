@@ -126,11 +126,11 @@ constexpr int kBand = 60;
 // Paints a screen once off the screen at its shown size, in bands of a few rows (a whole screen would
 // hold 1.9 MB for a moment), so every glyph of its texts is drawn once into the glyph caches and every
 // line laid out. Text that the paint leaves out, as outside what is drawn, is not.
-void PaintInBands(QWidget *screen, QWidget::RenderFlags flags = QWidget::DrawWindowBackground | QWidget::DrawChildren)
+void PaintInBands(QWidget *screen)
 {
     QImage band(screen->width(), kBand, QImage::Format_RGB32);
     for (int top = 0; top < screen->height(); top += kBand)
-        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand), flags);
+        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand));
 }
 
 // The results follow only from the questions of stage 5, and while those are shown the pupil's figures
@@ -149,19 +149,23 @@ public:
         } else if (event->type() == QEvent::Paint && armed_) {
             armed_ = false;
             // The paint runs after this filter; two turns of the loop put the work behind it.
-            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &ResultsAhead::paint); });
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { paintFrom(0); }); });
         }
         return false;
     }
 
 private:
-    static void paint()
+    // One band of rows per turn of the loop, while the questions are still what the pupil sees.
+    void paintFrom(int top)
     {
         TfinalForm *results = finalForm.ifCreated();
         TvoprForm *questions = voprForm.ifCreated();
-        if (!results || results->isVisible() || !questions || !questions->isVisible() || QAccessible::isActive())
+        if (!results || results->isVisible() || !questions || !questions->isVisible() || QAccessible::isActive() ||
+            top >= results->height())
             return;
-        PaintInBands(results, QWidget::DrawWindowBackground);
+        QImage band(results->width(), kBand, QImage::Format_RGB32);
+        results->render(&band, QPoint(), QRegion(0, top, results->width(), kBand), QWidget::DrawWindowBackground);
+        QTimer::singleShot(0, this, [this, top] { paintFrom(top + kBand); });
     }
 
     bool armed_ = false;

@@ -106,7 +106,7 @@ int Walk(Making making, const QString &dir)
     // the questions are shown.
     voprForm->ShowScreen();
     save(voprForm, "questions");
-    for (int turn = 0; turn < 3; ++turn)
+    for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
     voprForm->CloseScreen();
     // The results screen, reached at the same moment of the stepped clock in both runs.
