@@ -20,6 +20,8 @@
 #include "toolkit/labwindow.h"
 #include "toolkit/picturecontrol.h"
 
+#include <QAccessible>
+#include <QEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
@@ -119,6 +121,56 @@ const std::vector<std::function<ScreenForm *()>> &AheadOrder()
     return order;
 }
 
+constexpr int kBand = 60;
+
+// Paints a screen once off the screen at its shown size, in bands of a few rows (a whole screen would
+// hold 1.9 MB for a moment), so every glyph of its texts is drawn once into the glyph caches and every
+// line laid out. Text that the paint leaves out, as outside what is drawn, is not.
+void PaintInBands(QWidget *screen)
+{
+    QImage band(screen->width(), kBand, QImage::Format_RGB32);
+    for (int top = 0; top < screen->height(); top += kBand)
+        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand));
+}
+
+// The results follow only from the questions of stage 5, and while those are shown the pupil's figures
+// are known and stay as they are: the results' own painting, with their table, is done once after the
+// questions' first paint. Only the screen itself is painted, not its controls: they were painted ahead
+// at start-up, and its drawing layer keeps track of what it has shown.
+class ResultsAhead : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            armed_ = true;
+        } else if (event->type() == QEvent::Paint && armed_) {
+            armed_ = false;
+            // The paint runs after this filter; two turns of the loop put the work behind it.
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { paintFrom(0); }); });
+        }
+        return false;
+    }
+
+private:
+    // One band of rows per turn of the loop, while the questions are still what the pupil sees.
+    void paintFrom(int top)
+    {
+        TfinalForm *results = finalForm.ifCreated();
+        TvoprForm *questions = voprForm.ifCreated();
+        if (!results || results->isVisible() || !questions || !questions->isVisible() || QAccessible::isActive() ||
+            top >= results->height())
+            return;
+        QImage band(results->width(), kBand, QImage::Format_RGB32);
+        results->render(&band, QPoint(), QRegion(0, top, results->width(), kBand), QWidget::DrawWindowBackground);
+        QTimer::singleShot(0, this, [this, top] { paintFrom(top + kBand); });
+    }
+
+    bool armed_ = false;
+};
+
 void PrepareFrom(size_t next)
 {
     if (next >= AheadOrder().size() || !Form1.created())
@@ -127,29 +179,24 @@ void PrepareFrom(size_t next)
     // Decoded now, their pixels are ready for the screen's first paint.
     for (PictureControl *picture : screen->findChildren<PictureControl *>())
         picture->drawable();
-    // A page takes its window's size when first shown; it is painted at that size now, in bands of a
-    // few rows (a whole screen would hold 1.9 MB for a moment), so every glyph of its texts is drawn
-    // once into the glyph caches. Text that the paint leaves out, as outside what is drawn, is not.
+    // A page takes its window's size when first shown; it is painted at that size now.
     if (!screen->isWindow())
         screen->resize(screen->window()->size());
-    constexpr int kBand = 60;
-    QImage band(screen->width(), kBand, QImage::Format_RGB32);
-    const auto paintBands = [&] {
-        for (int top = 0; top < screen->height(); top += kBand)
-            screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand));
-    };
-    paintBands();
+    PaintInBands(screen);
     if (screen == stolForm.ifCreated()) {
         // The bench draws its texts by the stage, in sizes no other screen uses: painted in each of
         // its two stages, the stage put back before anything else runs.
         const int stage = labState.etapCount;
         for (const int shown : {1, 2}) {
             labState.etapCount = shown;
-            paintBands();
+            PaintInBands(screen);
         }
         labState.etapCount = stage;
     }
+    if (screen == voprForm.ifCreated())
+        screen->installEventFilter(new ResultsAhead(screen));
     // A button shown only in a later stage, as the bench's launch button, is drawn once as well.
+    QImage band(screen->width(), kBand, QImage::Format_RGB32);
     for (QPushButton *button : screen->findChildren<QPushButton *>())
         if (button->isHidden())
             button->render(&band);

@@ -102,6 +102,13 @@ int Walk(Making making, const QString &dir)
     Click(Control<PictureControl>(stolForm, "Image1"));
     save(Form4, "plan-after-stage-1");
     state.append(QStringLiteral("stages %1, ledger %2").arg(labState.etapCount).arg(resultsLedger.lines().join(u'|')));
+    // The questions of stage 5, which lead to the results; made ahead, the results are painted while
+    // the questions are shown.
+    voprForm->ShowScreen();
+    save(voprForm, "questions");
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    voprForm->CloseScreen();
     // The results screen, reached at the same moment of the stepped clock in both runs.
     Form4->CloseScreen();
     Control<FormTimer>(Form1, "Timer1")
@@ -157,7 +164,7 @@ private slots:
         QVERIFY(lazy.at(3).startsWith(QStringLiteral("stages 1, ledger ")));
 
         const QStringList shots = QDir(eagerDir.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-        QCOMPARE(shots.size(), 9);
+        QCOMPARE(shots.size(), 10);
         for (const QString &name : shots) {
             const QImage a(lazyDir.filePath(name)), b(eagerDir.filePath(name)), c(aheadDir.filePath(name));
             QVERIFY2(!a.isNull() && a.size() == QSize(800, 600), qPrintable(name));

@@ -18,6 +18,7 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -478,6 +479,29 @@ void ScreenForm::paintEvent(QPaintEvent *event)
         }
     }
     QPainter painter(this);
+    if (options_.paintingNeverChanges) {
+        // At the pixel ratio of what is painted on: a screen rendered sharper than it is shown (a
+        // picture for a high-density display) gets its picture drawn afresh at that ratio.
+        const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        const qreal ratio = target ? target->devicePixelRatioF() : devicePixelRatioF();
+        if (painted_.isNull() || painted_.devicePixelRatio() != ratio || painted_.size() != size() * ratio) {
+            // The whole screen as its paint handler draws it, on the form colour, as a paint would.
+            painted_ = QImage(size() * ratio, QImage::Format_RGB32);
+            painted_.setDevicePixelRatio(ratio);
+            QPainter whole(&painted_);
+            whole.setFont(font());
+            if (!options_.paintingCoversClient)
+                whole.fillRect(rect(), palette().brush(backgroundRole()));
+            Canvas canvas(whole);
+            FormPaint(canvas);
+        }
+        // One rectangle at a time, as below.
+        for (const QRect &r : event->region()) {
+            painter.setClipRect(r);
+            painter.drawImage(0, 0, painted_);
+        }
+        return;
+    }
     if (!options_.paintingCoversClient) {
         // The form colour, one rectangle at a time: Qt fills a region of many rectangles through its
         // thread pool, and waking the pool's threads costs more than the fill of a screen.

@@ -35,6 +35,10 @@ public:
         // The paint handler covers every pixel (a full-screen picture), so the form colour is not
         // filled beneath it first.
         bool paintingCoversClient = false;
+        // The paint handler draws the same picture at every paint, whatever happens on the screen: it
+        // is drawn once into a picture the screen keeps (800x600 pixels, 1.9 MB), and every paint after
+        // copies its part from there.
+        bool paintingNeverChanges = false;
         // A small window of its own, transient for the lab window, instead of a page of it.
         bool dialog = false;
         bool keyPreview = false;
@@ -131,6 +135,7 @@ private:
     bool mainWindow_ = false;
     QAccessible::Role accessibleRole_ = QAccessible::Window;
     int modalDepth_ = 0;
+    QImage painted_; // the picture of a painting that never changes, once drawn
     QImage overlay_;
     QImage transient_;
     QRegion transientOwnUpdates_; // repaints asked for by the transient drawings themselves

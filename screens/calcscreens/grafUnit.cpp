@@ -22,6 +22,7 @@ ScreenForm::Options ScreenOptions()
     ScreenForm::Options o;
     o.formColor = clr::navy;
     o.keyPreview = true;
+    o.paintingNeverChanges = true; // the same axes, texts and example curve in every run
     return o;
 }
 
