@@ -182,16 +182,17 @@ void PrepareFrom(size_t next)
     // A page takes its window's size when first shown; it is painted at that size now.
     if (!screen->isWindow())
         screen->resize(screen->window()->size());
-    PaintInBands(screen);
     if (screen == stolForm.ifCreated()) {
-        // The bench draws its texts by the stage, in sizes no other screen uses: painted in each of
-        // its two stages, the stage put back before anything else runs.
+        // The bench draws its texts by the stage, in sizes no other screen uses, and is shown only in
+        // its two stages: painted in each of them, the stage put back before anything else runs.
         const int stage = labState.etapCount;
         for (const int shown : {1, 2}) {
             labState.etapCount = shown;
             PaintInBands(screen);
         }
         labState.etapCount = stage;
+    } else {
+        PaintInBands(screen);
     }
     if (screen == voprForm.ifCreated())
         screen->installEventFilter(new ResultsAhead(screen));
