@@ -72,9 +72,10 @@ void Front(ScreenForm *s)
 class OverlayLayer : public QWidget
 {
 public:
-    OverlayLayer(QWidget *parent, const QImage *image, const QImage *transient, QRegion *ownUpdates, const QRect *drawn,
-                 const QRect *transientDrawn)
+    OverlayLayer(QWidget *parent, const QRect *area, const QImage *image, const QImage *transient, QRegion *ownUpdates,
+                 const QRect *drawn, const QRect *transientDrawn)
         : QWidget(parent),
+          area_(area),
           image_(image),
           transient_(transient),
           ownUpdates_(ownUpdates),
@@ -93,19 +94,20 @@ protected:
         // and Qt blends an image through a region of many rectangles in its thread pool, where waking
         // the threads costs more than the blend.
         QPainter p(this);
-        for (const QRect &r : event->region() & *drawn_) {
+        for (const QRect &r : event->region() & *drawn_ & *area_) {
             p.setClipRect(r);
-            p.drawImage(0, 0, *image_);
+            p.drawImage(area_->topLeft(), *image_);
         }
-        for (const QRect &r : event->region() & *transientDrawn_) {
+        for (const QRect &r : event->region() & *transientDrawn_ & *area_) {
             p.setClipRect(r);
-            p.drawImage(0, 0, *transient_);
+            p.drawImage(area_->topLeft(), *transient_);
         }
         // The screen beneath is painted first in a pass: what the drawings asked for is done now.
         *ownUpdates_ -= event->region();
     }
 
 private:
+    const QRect *area_;
     const QImage *image_;
     const QImage *transient_;
     QRegion *ownUpdates_;
@@ -473,7 +475,7 @@ void ScreenForm::paintEvent(QPaintEvent *event)
             QPainter wipe(&transient_);
             wipe.setCompositionMode(QPainter::CompositionMode_Clear);
             for (const QRect &r : foreign)
-                wipe.fillRect(r, Qt::transparent);
+                wipe.fillRect(r.translated(-layerArea_.topLeft()), Qt::transparent);
             if ((QRegion(transientDrawn_) - foreign).isEmpty())
                 transientDrawn_ = QRect();
         }
@@ -572,12 +574,14 @@ bool ScreenForm::eventFilter(QObject *watched, QEvent *event)
 QWidget *ScreenForm::overlayWidget()
 {
     if (!overlayWidget_) {
-        overlay_ = QImage(options_.clientSize * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        const QRect screen(QPoint(0, 0), options_.clientSize);
+        layerArea_ = options_.drawingArea.isEmpty() ? screen : options_.drawingArea & screen;
+        overlay_ = QImage(layerArea_.size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
         overlay_.setDevicePixelRatio(devicePixelRatioF());
         overlay_.fill(Qt::transparent);
         overlayDrawn_ = QRect();
-        overlayWidget_ =
-            new OverlayLayer(this, &overlay_, &transient_, &transientOwnUpdates_, &overlayDrawn_, &transientDrawn_);
+        overlayWidget_ = new OverlayLayer(this, &layerArea_, &overlay_, &transient_, &transientOwnUpdates_,
+                                          &overlayDrawn_, &transientDrawn_);
         overlayWidget_->setGeometry(QRect(QPoint(0, 0), options_.clientSize));
         overlayWidget_->show();
         overlayWidget_->raise();

@@ -39,6 +39,9 @@ public:
         // is drawn once into a picture the screen keeps (800x600 pixels, 1.9 MB), and every paint after
         // copies its part from there.
         bool paintingNeverChanges = false;
+        // What the drawings on the layer above the painting (overlayImage, transientImage) can reach;
+        // empty: the whole screen. The layer's images cover this area only.
+        QRect drawingArea;
         // A small window of its own, transient for the lab window, instead of a page of it.
         bool dialog = false;
         bool keyPreview = false;
@@ -88,7 +91,8 @@ public:
     // The layer for drawings put straight onto the screen during animations: it lies above the
     // screen's painting and its picture controls (but below edit boxes and push buttons, which are
     // stacked above it by the screen). Drawings stay until cleared; they show where overlayChanged()
-    // reports them (no area: the whole layer).
+    // reports them (no area: the whole layer). The image covers the drawing area: its pixel (0, 0) is
+    // the area's top-left corner, and overlayChanged takes screen coordinates.
     QImage &overlayImage();
     void overlayChanged(const QRect &area = QRect());
     void clearOverlay();
@@ -142,4 +146,5 @@ private:
     QRect overlayDrawn_;          // what overlayChanged has reported since the layer was last cleared
     QRect transientDrawn_;        // what transientChanged has reported since then, less what was wiped
     QWidget *overlayWidget_ = nullptr;
+    QRect layerArea_; // where the layer's images lie on the screen
 };

@@ -22,6 +22,9 @@ ScreenForm::Options FinalOptions()
     ScreenForm::Options o;
     o.formColor = clr::navy;
     o.paintingCoversClient = true;
+    // Only the ball's column is drawn on the layer above the painting.
+    o.drawingArea =
+        QRect(TfinalForm::kColumnLeft, TfinalForm::kColumnTop, TfinalForm::kColumnWidth, TfinalForm::kColumnHeight);
     return o;
 }
 
@@ -270,19 +273,18 @@ void TfinalForm::PutColumnOnScreen()
 {
     // One draw of the composed column straight onto the screen, so the picture does not flicker.
     QImage &screen = overlayImage();
-    const QRect column(kColumnLeft, kColumnTop, kColumnWidth, kColumnHeight);
+    // The layer covers the column only (its drawing area).
     if (screen.devicePixelRatio() == 1.0 && screen.format() == QImage::Format_ARGB32_Premultiplied &&
-        QRect(QPoint(0, 0), screen.size()).contains(column)) {
+        screen.size() == finaleBuffer.size()) {
         // Opaque 32-bit pixels are already premultiplied: the rows are copied as they are.
         for (int y = 0; y < kColumnHeight; ++y)
-            std::memcpy(screen.scanLine(kColumnTop + y) + kColumnLeft * 4, finaleBuffer.constScanLine(y),
-                        size_t(kColumnWidth) * 4);
+            std::memcpy(screen.scanLine(y), finaleBuffer.constScanLine(y), size_t(kColumnWidth) * 4);
     } else {
         QPainter p(&screen);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(kColumnLeft, kColumnTop, finaleBuffer);
+        p.drawImage(0, 0, finaleBuffer);
     }
-    overlayChanged(column);
+    overlayChanged(QRect(kColumnLeft, kColumnTop, kColumnWidth, kColumnHeight));
 }
 
 void TfinalForm::Image3Click()
