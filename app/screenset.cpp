@@ -121,16 +121,18 @@ const std::vector<std::function<ScreenForm *()>> &AheadOrder()
     return order;
 }
 
+// Bands start this many rows apart and are twice as high, so that every line of text lies whole in one.
 constexpr int kBand = 60;
 
 // Paints a screen once off the screen at its shown size, in bands of a few rows (a whole screen would
-// hold 1.9 MB for a moment), so every glyph of its texts is drawn once into the glyph caches and every
-// line laid out. Text that the paint leaves out, as outside what is drawn, is not.
+// hold 1.9 MB for a moment), so every glyph of its texts is drawn once into the glyph caches, every
+// line laid out and what each line leaves kept. Text that the paint leaves out, as outside what is
+// drawn, is not.
 void PaintInBands(QWidget *screen)
 {
-    QImage band(screen->width(), kBand, QImage::Format_RGB32);
+    QImage band(screen->width(), 2 * kBand, QImage::Format_RGB32);
     for (int top = 0; top < screen->height(); top += kBand)
-        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBand));
+        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), 2 * kBand));
 }
 
 // The results follow only from the questions of stage 5, and while those are shown the pupil's figures
@@ -163,8 +165,8 @@ private:
         if (!results || results->isVisible() || !questions || !questions->isVisible() || QAccessible::isActive() ||
             top >= results->height())
             return;
-        QImage band(results->width(), kBand, QImage::Format_RGB32);
-        results->render(&band, QPoint(), QRegion(0, top, results->width(), kBand), QWidget::DrawWindowBackground);
+        QImage band(results->width(), 2 * kBand, QImage::Format_RGB32);
+        results->render(&band, QPoint(), QRegion(0, top, results->width(), 2 * kBand), QWidget::DrawWindowBackground);
         QTimer::singleShot(0, this, [this, top] { paintFrom(top + kBand); });
     }
 

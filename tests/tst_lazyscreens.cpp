@@ -22,6 +22,7 @@
 #include "support/labtest.h"
 #include "toolkit/formtimer.h"
 #include "toolkit/pauses.h"
+#include "toolkit/textink.h"
 
 #include <QDir>
 #include <QLocale>
@@ -59,6 +60,10 @@ int Walk(Making making, const QString &dir)
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     PrepareApplication();
     SetInstantPauses(true);
+    // The eager walk also blends every text anew, so the screens it saves show what the kept text of
+    // the others must come out as.
+    if (making == Making::Eager)
+        TextInk::SetEnabled(false);
     if (making == Making::Eager)
         CreateScreens();
     else

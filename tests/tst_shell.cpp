@@ -23,6 +23,7 @@
 #include "toolkit/pictures.h"
 #include "toolkit/screenform.h"
 #include "toolkit/shapedtext.h"
+#include "toolkit/textink.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -397,11 +398,65 @@ private slots:
             return img;
         };
         QCOMPARE(paint(true), paint(false));
+        // Drawn again over the same pixels, the line is put back from what it left the first time.
+        QCOMPARE(paint(true), paint(false));
         const QFontMetrics fm(font);
         const ShapedText line = ShapedText::Of(font, text);
         QCOMPARE(line.width(), fm.horizontalAdvance(text));
         QCOMPARE(line.height(), fm.height());
         QCOMPARE(line.ascent(), fm.ascent());
+    }
+
+    // What a line left is put back only where the painter would draw the very same pixels: any change
+    // beneath it, of pen, of place within a pixel or of clip is drawn anew, and comes out as drawn anew.
+    void keptTextComesOutAsDrawnAnew_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("putBack");
+        for (const char *change : {"none", "moved by whole pixels"})
+            QTest::newRow(change) << QString::fromLatin1(change) << true;
+        for (const char *change : {"moved by half a pixel", "one pixel beneath", "another background", "another pen",
+                                   "cut by a clip rectangle", "cut by a clip region", "twice the pixel ratio"})
+            QTest::newRow(change) << QString::fromLatin1(change) << false;
+    }
+    void keptTextComesOutAsDrawnAnew()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, putBack);
+        const QFont font = MakeFont(QStringLiteral("Times New Roman"), 14, true);
+        const QString text = QStringLiteral(u"Время падения t = 0,452 с (Wy)");
+        auto paint = [&](bool second) {
+            const qreal ratio = second && change == u"twice the pixel ratio" ? 2 : 1;
+            QImage img(QSize(420, 60) * ratio, QImage::Format_RGB32);
+            img.setDevicePixelRatio(ratio);
+            img.fill(second && change == u"another background" ? QColor(0, 96, 0) : QColor(0, 0, 128));
+            if (second && change == u"one pixel beneath")
+                img.setPixelColor(QPoint(60, 36) * ratio, Qt::white);
+            QPainter p(&img);
+            p.setPen(second && change == u"another pen" ? clr::white : clr::yellow);
+            QPointF at(7, 41);
+            if (second && change == u"moved by whole pixels")
+                at += QPointF(31, 3);
+            if (second && change == u"moved by half a pixel")
+                p.translate(0.5, 0);
+            if (second && change == u"cut by a clip rectangle")
+                p.setClipRect(QRect(40, 0, 90, 60));
+            if (second && change == u"cut by a clip region")
+                p.setClipRegion(QRegion(40, 0, 90, 60) + QRegion(200, 30, 60, 30));
+            ShapedText::Of(font, text).draw(p, int(at.x()), int(at.y()));
+            return img;
+        };
+        auto run = [&](bool kept) {
+            TextInk::SetEnabled(kept);
+            paint(false);
+            const std::uint64_t before = TextInk::TimesPutBack();
+            const QImage second = paint(true);
+            TextInk::SetEnabled(true);
+            return std::pair(second, TextInk::TimesPutBack() > before);
+        };
+        const auto [kept, wasPutBack] = run(true);
+        QCOMPARE(wasPutBack, putBack);
+        QCOMPARE(kept, run(false).first);
     }
 
     // The pictures kept decoded for the title's first paint are the very images their PNGs decode to,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/shapedtext.h"
 
+#include "toolkit/textink.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QTextLayout>
@@ -54,6 +56,13 @@ ShapedText ShapedText::Of(const QFont &font, const QString &text)
         shaped.width_ = qRound(line.horizontalAdvance());
     }
     shaped.runs_ = layout.glyphRuns();
+    if (!shaped.runs_.isEmpty()) {
+        for (const QGlyphRun &run : std::as_const(shaped.runs_))
+            shaped.extent_ |= run.boundingRect();
+        // A line found to reach past this is never kept.
+        shaped.extent_.adjust(-TextInk::kMargin, -TextInk::kMargin, TextInk::kMargin, TextInk::kMargin);
+        shaped.ink_ = std::make_shared<TextInk>();
+    }
     lines.insert(text, shaped);
     return shaped;
 }
@@ -68,6 +77,12 @@ void ShapedText::draw(QPainter &painter, int x, int baseline) const
         return;
     }
     const QPointF origin(x, baseline - lineAscent_);
-    for (const QGlyphRun &run : runs_)
-        painter.drawGlyphRun(origin, run);
+    auto drawRuns = [&] {
+        for (const QGlyphRun &run : runs_)
+            painter.drawGlyphRun(origin, run);
+    };
+    if (ink_)
+        ink_->draw(painter, origin, extent_.translated(origin), drawRuns);
+    else
+        drawRuns();
 }

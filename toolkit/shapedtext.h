@@ -8,8 +8,11 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPainter>
+#include <QRectF>
 #include <QString>
 #include <memory>
+
+class TextInk;
 
 class ShapedText
 {
@@ -32,7 +35,9 @@ private:
     };
     std::shared_ptr<const Unbroken> unbroken_; // a text with a line break, drawn as drawText draws it
     QList<QGlyphRun> runs_;
-    qreal lineAscent_ = 0; // the baseline's place within the layout
+    std::shared_ptr<TextInk> ink_; // what the line left where it was last drawn
+    QRectF extent_;                // every pixel its glyphs can reach, from the layout's top left
+    qreal lineAscent_ = 0;         // the baseline's place within the layout
     int width_ = 0;
     int height_ = 0;
     int ascent_ = 0;
