@@ -15,6 +15,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/pauses.h"
 #include "toolkit/screenform.h"
+#include "toolkit/textink.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -110,7 +111,10 @@ void ShowTitleScreen()
 {
     // The icon (six sizes, decoded and handed to the window system) does not hold up the first picture:
     // it is set once the title has been painted, on every window, and on those made later.
+    // Nor is what its texts leave kept: keeping a line costs more than drawing it once.
+    TextInk::SetEnabled(false);
     new AfterFirstPaint(Form1, [] {
+        TextInk::SetEnabled(true);
         QApplication::setWindowIcon(ProgramIcon());
         // Not while a screen reader listens: with the screens made ahead, Orca never read out the title
         // the pupil has just arrived at.

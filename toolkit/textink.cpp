@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -38,6 +39,33 @@ bool Within(const QRect &area, const QRegion &region)
 const std::uint32_t *Row(const QImage &image, const QRect &area, int row)
 {
     return reinterpret_cast<const std::uint32_t *>(image.constScanLine(area.top() + row)) + area.left();
+}
+
+// The colours of `pixels` in the order met, and each pixel's index among them; false past 256 colours.
+bool IndexColours(const std::vector<std::uint32_t> &pixels, std::vector<std::uint32_t> &palette,
+                  std::vector<std::uint8_t> &indices)
+{
+    constexpr unsigned kSlots = 512; // twice the most colours, so that probes stay short
+    std::array<std::uint32_t, kSlots> colour{};
+    std::array<std::int16_t, kSlots> index;
+    index.fill(-1);
+    palette.clear();
+    indices.clear();
+    indices.reserve(pixels.size());
+    for (const std::uint32_t p : pixels) {
+        unsigned slot = (p * 0x9E3779B1u) >> 23;
+        while (index[slot] >= 0 && colour[slot] != p)
+            slot = (slot + 1) % kSlots;
+        if (index[slot] < 0) {
+            if (palette.size() == 256)
+                return false;
+            colour[slot] = p;
+            index[slot] = std::int16_t(palette.size());
+            palette.push_back(p);
+        }
+        indices.push_back(std::uint8_t(index[slot]));
+    }
+    return true;
 }
 
 std::size_t HashOf(const QImage &image, const QRect &area)
@@ -232,17 +260,12 @@ void TextInk::finish(Attempt &attempt)
     }
     kept.runs.shrink_to_fit();
     // A quarter of the memory where the colours fit a palette.
-    std::vector<std::uint32_t> colours = kept.pixels;
-    std::sort(colours.begin(), colours.end());
-    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-    if (colours.size() <= 256) {
-        kept.indices.reserve(kept.pixels.size());
-        for (const std::uint32_t p : kept.pixels)
-            kept.indices.push_back(std::uint8_t(std::lower_bound(colours.begin(), colours.end(), p) - colours.begin()));
-        kept.palette = std::move(colours);
+    if (IndexColours(kept.pixels, kept.palette, kept.indices)) {
         kept.palette.shrink_to_fit();
         std::vector<std::uint32_t>().swap(kept.pixels);
     } else {
+        std::vector<std::uint32_t>().swap(kept.palette);
+        std::vector<std::uint8_t>().swap(kept.indices);
         kept.pixels.shrink_to_fit();
     }
     keep(std::move(kept));
