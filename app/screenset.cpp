@@ -19,6 +19,7 @@
 #include "toolkit/formtimer.h"
 #include "toolkit/labwindow.h"
 #include "toolkit/picturecontrol.h"
+#include "toolkit/textink.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -130,6 +131,7 @@ constexpr int kBand = 60;
 // drawn, is not.
 void PaintInBands(QWidget *screen)
 {
+    const TextInk::Ahead ahead;
     QImage band(screen->width(), 2 * kBand, QImage::Format_RGB32);
     for (int top = 0; top < screen->height(); top += kBand)
         screen->render(&band, QPoint(), QRegion(0, top, screen->width(), 2 * kBand));
@@ -165,6 +167,7 @@ private:
         if (!results || results->isVisible() || !questions || !questions->isVisible() || QAccessible::isActive() ||
             top >= results->height())
             return;
+        const TextInk::Ahead ahead;
         QImage band(results->width(), 2 * kBand, QImage::Format_RGB32);
         results->render(&band, QPoint(), QRegion(0, top, results->width(), 2 * kBand), QWidget::DrawWindowBackground);
         QTimer::singleShot(0, this, [this, top] { paintFrom(top + kBand); });

@@ -398,7 +398,8 @@ private slots:
             return img;
         };
         QCOMPARE(paint(true), paint(false));
-        // Drawn again over the same pixels, the line is put back from what it left the first time.
+        // Drawn again over the same pixels, what the line leaves is kept, and the time after put back.
+        QCOMPARE(paint(true), paint(false));
         QCOMPARE(paint(true), paint(false));
         const QFontMetrics fm(font);
         const ShapedText line = ShapedText::Of(font, text);
@@ -448,7 +449,10 @@ private slots:
         };
         auto run = [&](bool kept) {
             TextInk::SetEnabled(kept);
-            paint(false);
+            {
+                const TextInk::Ahead ahead;
+                paint(false);
+            }
             const std::uint64_t before = TextInk::TimesPutBack();
             const QImage second = paint(true);
             TextInk::SetEnabled(true);
@@ -457,6 +461,24 @@ private slots:
         const auto [kept, wasPutBack] = run(true);
         QCOMPARE(wasPutBack, putBack);
         QCOMPARE(kept, run(false).first);
+    }
+
+    // Outside drawing ahead, a line is kept at its second drawing over the same pixels and put back at its
+    // third, so that a text drawn once costs no copy.
+    void textIsKeptAtItsSecondDrawing()
+    {
+        const ShapedText line = ShapedText::Of(MakeFont(QStringLiteral("Arial"), 12), QStringLiteral(u"0,2 с 0,21 с"));
+        QList<bool> putBack;
+        for (int drawing = 0; drawing < 3; ++drawing) {
+            QImage img(200, 40, QImage::Format_RGB32);
+            img.fill(QColor(0, 0, 128));
+            QPainter p(&img);
+            p.setPen(clr::yellow);
+            const std::uint64_t before = TextInk::TimesPutBack();
+            line.draw(p, 5, 25);
+            putBack.append(TextInk::TimesPutBack() > before);
+        }
+        QCOMPARE(putBack, QList<bool>({false, false, true}));
     }
 
     // The pictures kept decoded for the title's first paint are the very images their PNGs decode to,

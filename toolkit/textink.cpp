@@ -28,6 +28,7 @@ constinit TextInk *g_lines = nullptr;
 constinit std::size_t g_bytes = 0;
 constinit std::uint64_t g_uses = 0;
 constinit std::uint64_t g_putBack = 0;
+thread_local int g_ahead = 0;
 
 bool Within(const QRect &area, const QRegion &region)
 {
@@ -97,6 +98,16 @@ TextInk::~TextInk()
         next_->previous_ = previous_;
 }
 
+TextInk::Ahead::Ahead()
+{
+    ++g_ahead;
+}
+
+TextInk::Ahead::~Ahead()
+{
+    --g_ahead;
+}
+
 void TextInk::SetEnabled(bool on)
 {
     g_enabled = on;
@@ -153,8 +164,11 @@ bool TextInk::begin(QPainter &painter, const QPointF &origin, const QRectF &exte
         }
         return Within(area, clip);
     };
+    // A repaint of a small part passes most lines by: they are left to the painter at once.
     const QRegion system = engine->systemClip();
-    if ((!system.isEmpty() && !clipTo(system)) || (painter.hasClipping() && !clipTo(t.map(painter.clipRegion()))))
+    if (!system.isEmpty() && (!system.boundingRect().intersects(area) || !clipTo(system)))
+        return false;
+    if (area.isEmpty() || (painter.hasClipping() && !clipTo(t.map(painter.clipRegion()))))
         return false;
     if (area.isEmpty() || area.width() > 0xffff || area.height() > 0xffff)
         return false;
@@ -183,9 +197,14 @@ bool TextInk::begin(QPainter &painter, const QPointF &origin, const QRectF &exte
     if (same != kept_.end())
         return false;
     const std::size_t before = HashOf(*image, area);
+    bool seen = false;
     for (Kept &k : kept_) {
         if (k.key != key || k.before != before)
             continue;
+        if (k.seen) {
+            seen = true;
+            break;
+        }
         // The painter paints into this very memory; bits() could detach the image from it.
         const std::uint32_t *from = k.pixels.data();
         const std::uint8_t *index = k.indices.data();
@@ -205,6 +224,14 @@ bool TextInk::begin(QPainter &painter, const QPointF &origin, const QRectF &exte
         return true;
     }
 
+    if (!seen && g_ahead == 0) {
+        Kept first;
+        first.key = key;
+        first.before = before;
+        first.seen = true;
+        store(std::move(first));
+        return false;
+    }
     attempt.image = image;
     attempt.area = area;
     attempt.reach = reach;
@@ -273,10 +300,22 @@ void TextInk::finish(Attempt &attempt)
 
 void TextInk::keep(Kept kept)
 {
-    const std::size_t bytes = kept.bytes();
-    if (bytes > kBudget / 16)
+    if (kept.bytes() > kBudget / 16)
         return;
     const std::lock_guard lock(g_lock);
+    store(std::move(kept));
+}
+
+void TextInk::store(Kept kept)
+{
+    const std::size_t bytes = kept.bytes();
+    // What it replaces: the note of a first drawing over the same pixels.
+    const auto same = std::find_if(kept_.begin(), kept_.end(),
+                                   [&](const Kept &k) { return k.key == kept.key && k.before == kept.before; });
+    if (same != kept_.end()) {
+        g_bytes -= same->bytes();
+        kept_.erase(same);
+    }
     const auto oldest = [](std::vector<Kept> &list) {
         return std::min_element(list.begin(), list.end(),
                                 [](const Kept &a, const Kept &b) { return a.lastUse < b.lastUse; });

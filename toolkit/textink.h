@@ -42,6 +42,18 @@ public:
         finish(attempt);
     }
 
+    // While one lives, what the lines drawn on this thread leave is kept at their first drawing: they
+    // are drawn ahead of a showing. Otherwise a line is kept at its second drawing over the same
+    // pixels, so that a text drawn once (a figure that changes) costs no copy.
+    class Ahead
+    {
+    public:
+        Ahead();
+        ~Ahead();
+        Ahead(const Ahead &) = delete;
+        Ahead &operator=(const Ahead &) = delete;
+    };
+
     // Off: every line is blended anew (the tests compare the two).
     static void SetEnabled(bool on);
     // What the kept pixels of every line take, in bytes, and how many drawings were put back.
@@ -67,6 +79,7 @@ private:
     {
         Key key;
         bool tooSmall = false;  // the line left pixels at the edge of its extent: never kept
+        bool seen = false;      // drawn once over these pixels: kept when drawn so again
         std::size_t before = 0; // the hash of the pixels beneath, before the line was drawn
         std::vector<Run> runs;
         // The runs' pixels, one after another: as indices into the palette where it has 256 colours or
@@ -90,6 +103,7 @@ private:
     bool begin(QPainter &painter, const QPointF &origin, const QRectF &extent, Attempt &attempt);
     void finish(Attempt &attempt);
     void keep(Kept kept);
+    void store(Kept kept); // with the lock held
 
     std::vector<Kept> kept_;
     // Every line, so that the least recently used drawing of any of them can make room.
