@@ -14,7 +14,7 @@
 
 namespace {
 
-// A whole run keeps about 1.2 MB (the walk of benchmarks/walk.sh); texts that change may add up to here.
+// A whole run kept 1.16 MB (a walk of benchmarks/walk.sh); texts that change may add up to here.
 constexpr std::size_t kBudget = std::size_t(3) << 19; // 1.5 MiB
 // One line is seldom drawn at more than a few places (a figure repeated down a table).
 constexpr std::size_t kKeptPerLine = 8;
