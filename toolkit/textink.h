@@ -54,7 +54,8 @@ public:
         Ahead &operator=(const Ahead &) = delete;
     };
 
-    // Off: every line is blended anew (the tests compare the two).
+    // Off: every line is blended anew and nothing is kept (until the title's first paint; the tests
+    // compare the two).
     static void SetEnabled(bool on);
     // What the kept pixels of every line take, in bytes, and how many drawings were put back.
     static std::size_t KeptBytes();
