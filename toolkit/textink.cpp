@@ -30,13 +30,6 @@ constinit std::uint64_t g_uses = 0;
 constinit std::uint64_t g_putBack = 0;
 thread_local int g_ahead = 0;
 
-bool Within(const QRect &area, const QRegion &region)
-{
-    if (region.rectCount() == 1)
-        return region.boundingRect().contains(area);
-    return (QRegion(area) - region).isEmpty();
-}
-
 const std::uint32_t *Row(const QImage &image, const QRect &area, int row)
 {
     return reinterpret_cast<const std::uint32_t *>(image.constScanLine(area.top() + row)) + area.left();
@@ -113,12 +106,6 @@ void TextInk::SetEnabled(bool on)
     g_enabled = on;
 }
 
-std::size_t TextInk::KeptBytes()
-{
-    const std::lock_guard lock(g_lock);
-    return g_bytes;
-}
-
 std::uint64_t TextInk::TimesPutBack()
 {
     const std::lock_guard lock(g_lock);
@@ -162,7 +149,7 @@ bool TextInk::begin(QPainter &painter, const QPointF &origin, const QRectF &exte
             area &= clip.boundingRect();
             return true;
         }
-        return Within(area, clip);
+        return (QRegion(area) - clip).isEmpty();
     };
     // A repaint of a small part passes most lines by: they are left to the painter at once.
     const QRegion system = engine->systemClip();

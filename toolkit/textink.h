@@ -57,8 +57,7 @@ public:
     // Off: every line is blended anew and nothing is kept (until the title's first paint; the tests
     // compare the two).
     static void SetEnabled(bool on);
-    // What the kept pixels of every line take, in bytes, and how many drawings were put back.
-    static std::size_t KeptBytes();
+    // How many drawings were put back.
     static std::uint64_t TimesPutBack();
 
 private:
