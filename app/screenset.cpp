@@ -124,6 +124,7 @@ const std::vector<std::function<ScreenForm *()>> &AheadOrder()
 
 // Bands start this many rows apart and are twice as high, so that every line of text lies whole in one.
 constexpr int kBand = 60;
+constexpr int kBandHeight = 2 * kBand;
 
 // Paints a screen once off the screen at its shown size, in bands of a few rows (a whole screen would
 // hold 1.9 MB for a moment), so every glyph of its texts is drawn once into the glyph caches, every
@@ -132,9 +133,9 @@ constexpr int kBand = 60;
 void PaintInBands(QWidget *screen)
 {
     const TextInk::Ahead ahead;
-    QImage band(screen->width(), 2 * kBand, QImage::Format_RGB32);
+    QImage band(screen->width(), kBandHeight, QImage::Format_RGB32);
     for (int top = 0; top < screen->height(); top += kBand)
-        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), 2 * kBand));
+        screen->render(&band, QPoint(), QRegion(0, top, screen->width(), kBandHeight));
 }
 
 // The results follow only from the questions of stage 5, and while those are shown the pupil's figures
@@ -168,8 +169,8 @@ private:
             top >= results->height())
             return;
         const TextInk::Ahead ahead;
-        QImage band(results->width(), 2 * kBand, QImage::Format_RGB32);
-        results->render(&band, QPoint(), QRegion(0, top, results->width(), 2 * kBand), QWidget::DrawWindowBackground);
+        QImage band(results->width(), kBandHeight, QImage::Format_RGB32);
+        results->render(&band, QPoint(), QRegion(0, top, results->width(), kBandHeight), QWidget::DrawWindowBackground);
         QTimer::singleShot(0, this, [this, top] { paintFrom(top + kBand); });
     }
 
